@@ -1,0 +1,91 @@
+#include "app/program.h"
+
+#include <cmath>
+
+#include "app/intro_pages.h"
+#include "model/observations.h"
+#include "model/scene_state.h"
+#include "model/trip.h"
+#include "scene/clocks.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/program_end.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+
+namespace {
+constexpr float lowerSpeedBound = 0.1f;
+constexpr float upperSpeedBound = 0.9999f;
+constexpr int promptColour = 11;
+const std::string endKey = " ";
+const std::string newSpeedKey = "\r";
+}  // namespace
+
+void startUp(SceneState& s, Screen& screen) {
+    s.delayCount = 5000;
+    s.leftTopColour = 7;
+    s.rightTopColour = 2;
+    s.rightBottomColour = s.rightTopColour;
+    s.leftBottomColour = s.leftTopColour;
+    setGraphicsMode(screen);
+    showIntroPages(screen);
+    s.pi = static_cast<float>(4.0 * std::atan(1.0));
+    s.depthScale = 300;
+    s.sizeScale = 160;
+    setWorldWindow(screen, -320, 240, 320, -240);
+    s.lastStep = 1100;
+    s.nearDepth = 100;
+    s.horizonY = 100;
+    s.baseY = -180;
+    s.perspective = static_cast<float>((double{s.horizonY} - s.baseY) / s.depthScale);
+}
+
+void promptSpeed(SceneState& s, Screen& screen) {
+    clearScreen(screen);
+    setTextCursor(screen, 3, 15);
+    setTextColour(screen, 11);
+    printLine(screen, programTitle);
+    setTextCursor(screen, 5, 15);
+    setTextColour(screen, 14);
+    printLine(screen, creditsLine);
+    setTextColour(screen, promptColour);
+    setTextCursor(screen, 8, 1);
+    s.beta = readNumber(screen, "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ");
+    if (s.beta < lowerSpeedBound || s.beta > upperSpeedBound) endProgram(screen);
+    clearScreen(screen);
+}
+
+void pauseBetweenObservations(SceneState& s, Screen& screen) {
+    setTextColour(screen, promptColour);
+    setTextCursor(screen, 1, 1);
+    printLine(screen, "(Wait a sec...)");
+    waitSecondsOrKey(screen, 3);
+    if (pollKey(screen) == endKey) endProgram(screen);
+    eraseClockHands(s, screen);
+}
+
+FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
+    setTextColour(screen, promptColour);
+    setTextCursor(screen, 1, 1);
+    printLine(screen, "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)");
+    waitSecondsOrKey(screen, 0);
+    const std::string answer = pollKey(screen);
+    if (answer == endKey) endProgram(screen);
+    eraseClockHands(s, screen);
+    return answer == newSpeedKey ? FinalAnswer::NewSpeed : FinalAnswer::Repeat;
+}
+
+void runProgram(Screen& screen) {
+    SceneState state;
+    startUp(state, screen);
+    for (;;) {
+        promptSpeed(state, screen);
+        deriveTrip(state);
+        do {
+            resetScene(state);
+            runHomeObservation(state, screen);
+            pauseBetweenObservations(state, screen);
+            runTravelObservation(state, screen);
+        } while (finalPrompt(state, screen) == FinalAnswer::Repeat);
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+class Screen;
+struct SceneState;
+
+inline constexpr const char* programTitle = "SOLVARiMEX: the TWIN PARADOX";
+inline constexpr const char* creditsLine = "A teaching animation of special relativity";
+
+// Runs the whole program: start-up, introduction pages, then the main loop.
+// Never returns; the program ends by throwing ProgramEnd.
+[[noreturn]] void runProgram(Screen& screen);
+
+// Start-up constants, the four data colours, the graphics mode and the introduction pages.
+void startUp(SceneState& state, Screen& screen);
+// Title screen and speed prompt; returns with beta in 0.1 .. 0.9999 and the screen cleared.
+void promptSpeed(SceneState& state, Screen& screen);
+// "(Wait a sec...)", up to three seconds; SPACE ends the program.
+void pauseBetweenObservations(SceneState& state, Screen& screen);
+
+enum class FinalAnswer { NewSpeed, Repeat };
+// The key prompt after observation 2; SPACE ends the program.
+FinalAnswer finalPrompt(SceneState& state, Screen& screen);

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/platform.h"
+#include "screen/raster.h"
+
+// A platform for tests and tools: key events at given virtual times, a clock
+// that moves only when the program sleeps, and every presented raster handed
+// to an observer. No window, no real time.
+class ScriptedPlatform : public Platform {
+public:
+    // Thrown when the program waits without a time limit and the script holds no further event.
+    struct ScriptExhausted {};
+
+    // A key-down at time `at` that queues `key` (a character, or "\0" + scan code).
+    void keyAt(Ticks at, std::string key);
+    // A key-down that queues nothing (Shift, Ctrl or Alt alone).
+    void modifierAt(Ticks at);
+    // Each character of the text as one key, all at time `at`, in order.
+    void typeAt(Ticks at, std::string_view text);
+    // A request to close the window.
+    void quitAt(Ticks at);
+
+    void present(const Raster& raster) override;
+    void pumpEvents(KeyQueue& keys) override;
+    Ticks now() override { return now_; }
+    void waitUntil(Ticks deadline) override;
+    void bell() override { ++bellCount; }
+    void restoreDisplay() override { ++restoreCount; }
+
+    // Called with each presented raster and the virtual time of the present.
+    std::function<void(const Raster&, Ticks)> onPresent;
+    Raster lastPresented;
+    int presentCount = 0;
+    int bellCount = 0;
+    int restoreCount = 0;
+
+    bool scriptDone() const { return next_ == events_.size(); }
+
+private:
+    struct Event {
+        Ticks at;
+        enum class Kind { Key, Modifier, Quit } kind;
+        std::string key;
+    };
+    void add(Event event);
+
+    std::vector<Event> events_;  // sorted by time, stable for equal times
+    std::size_t next_ = 0;
+    Ticks now_{0};
+};
+
+// Seconds as platform ticks, for scripts.
+constexpr Ticks seconds(double s) { return Ticks(static_cast<std::int64_t>(s * 1e9)); }

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "screen/platform.h"
+
+// The program's window: the raster scaled by a whole number, centred on black,
+// full screen at start, Alt+Enter toggles a resizable window.
+class SdlPlatform : public Platform {
+public:
+    // Opens the window; on failure returns null and says why in `problem`.
+    static std::unique_ptr<SdlPlatform> open(std::string& problem);
+    ~SdlPlatform() override;
+
+    void present(const Raster& raster) override;
+    void pumpEvents(KeyQueue& keys) override;
+    Ticks now() override;
+    void waitUntil(Ticks deadline) override;
+    void bell() override;
+    void restoreDisplay() override;
+
+private:
+    SdlPlatform() = default;
+    struct State;
+    std::unique_ptr<State> state_;
+};

@@ -1,0 +1,110 @@
+#include "screen/keyboard.h"
+
+#include <algorithm>
+
+#include "screen/line_editor.h"
+#include "screen/number_conversion.h"
+#include "screen/program_end.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+
+namespace {
+constexpr double ticksPerSecond = 18.2065;
+constexpr int unlimitedSeconds = 131072;
+
+// Whole seconds as ticks of the 18.2 Hz system clock: 18 per second plus one per
+// five seconds, a remainder of three or four fifths counting up (1 s is 18 ticks, 3 s is 55).
+Ticks waitLength(int seconds) {
+    const long long ticks = 18LL * seconds + (seconds + 2) / 5;
+    return Ticks(static_cast<long long>(static_cast<double>(ticks) * 1e9 / ticksPerSecond));
+}
+
+std::string waitForKey(Screen& screen) {
+    for (;;) {
+        serviceEvents(screen);
+        std::string key = screen.keys.poll();
+        if (!key.empty()) return key;
+        screen.platform.waitUntil(forever);
+    }
+}
+
+// The typed line as it stands on the screen, from the cell after the prompt on.
+struct LineEcho {
+    int row = 1;
+    int column = 1;
+    std::size_t cellsShown = 0;
+
+    void show(Screen& screen, const std::string& line) {
+        TextState& text = screen.text;
+        const int scrollsBefore = text.scrollCount;
+        text.row = row;
+        text.column = column;
+        for (char c : line) printCharacter(screen, c);
+        const int endRow = text.row;
+        const int endColumn = text.column;
+        const int scrollsAtEnd = text.scrollCount;
+        for (std::size_t i = line.size(); i < cellsShown; ++i) printCharacter(screen, ' ');
+        cellsShown = line.size();
+        // Scrolling moves the start of the line up with the rows.
+        row -= text.scrollCount - scrollsBefore;
+        text.row = endRow - (text.scrollCount - scrollsAtEnd);
+        text.column = endColumn;
+    }
+};
+}  // namespace
+
+std::string pollKey(Screen& screen) {
+    serviceEvents(screen);
+    return screen.keys.poll();
+}
+
+void waitSecondsOrKey(Screen& screen, int seconds) {
+    if (seconds < 0) illegalFunctionCall(screen);
+    // Key-downs that happened before the call must not end it.
+    serviceEvents(screen);
+    screen.keys.lowerSignal();
+    screen.frameDeadline.reset();
+    Ticks deadline = forever;
+    if (seconds >= 1 && seconds < unlimitedSeconds) deadline = screen.platform.now() + waitLength(seconds);
+    while (!screen.keys.signalRaised() && screen.platform.now() < deadline) {
+        screen.platform.waitUntil(deadline);
+        serviceEvents(screen);
+    }
+}
+
+float readNumber(Screen& screen, std::string_view prompt) {
+    screen.frameDeadline.reset();
+    for (;;) {
+        printPrompt(screen, prompt);
+        LineEcho echo{screen.text.row, screen.text.column, 0};
+        LineEditor editor;
+        for (bool finished = false; !finished;) {
+            switch (editor.apply(waitForKey(screen))) {
+                case LineEditor::Outcome::Edited: echo.show(screen, editor.text()); break;
+                case LineEditor::Outcome::Refused: screen.platform.bell(); break;
+                case LineEditor::Outcome::Finished:
+                    echo.show(screen, editor.text());
+                    finished = true;
+                    break;
+                case LineEditor::Outcome::Break:
+                    echo.show(screen, editor.text());
+                    lineBreak(screen);
+                    failWithMessage(screen, "*Break*", 0);
+            }
+        }
+        lineBreak(screen);
+        const Conversion conversion = convertLine(editor.text());
+        switch (conversion.result) {
+            case Conversion::Result::Number: return conversion.value;
+            case Conversion::Result::Overflow:
+                lineBreak(screen);
+                printLine(screen, "Overflow");
+                printLine(screen, "Redo from start");
+                break;
+            case Conversion::Result::Redo:
+                lineBreak(screen);
+                printLine(screen, "Redo from start");
+                break;
+        }
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <chrono>
+
+class KeyQueue;
+class Raster;
+
+// Monotonic time as the platform counts it.
+using Ticks = std::chrono::nanoseconds;
+
+// What the program needs of the machine. The core never reads a clock or an
+// event by itself: it asks the platform inside the calls that wait.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Shows the raster as it is now; rows outside raster.dirtyRows() are unchanged since the last call.
+    virtual void present(const Raster& raster) = 0;
+    // Moves pending keyboard events into the queue, in arrival order. A request
+    // to close the window throws ProgramEnd.
+    virtual void pumpEvents(KeyQueue& keys) = 0;
+    virtual Ticks now() = 0;
+    // Sleeps until the deadline, or less when an event arrives first. Never busy-waits.
+    virtual void waitUntil(Ticks deadline) = 0;
+    // A short tone for a refused key; silent when there is no audio device.
+    virtual void bell() = 0;
+    // Gives the display back as it was before the program started.
+    virtual void restoreDisplay() = 0;
+};
+
+inline constexpr Ticks forever = Ticks::max();

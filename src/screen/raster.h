@@ -1,0 +1,63 @@
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+// The 640 x 480 screen as colour indices 0..15, row 0 at the top. It remembers
+// which rows changed since the last present, so a backend can upload only those.
+class Raster {
+public:
+    static constexpr int width = 640;
+    static constexpr int height = 480;
+
+    struct RowRange {
+        int first = height;
+        int last = -1;
+        bool empty() const { return last < first; }
+    };
+
+    std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
+
+    void set(int x, int y, std::uint8_t colour) {
+        pixels_[index(x, y)] = colour;
+        markRows(y, y);
+    }
+
+    // Fills rows [firstRow, firstRow + rowCount) of columns [x, x + w) with one colour.
+    void fillRect(int x, int y, int w, int h, std::uint8_t colour) {
+        for (int row = y; row < y + h; ++row) std::fill_n(&pixels_[index(x, row)], w, colour);
+        markRows(y, y + h - 1);
+    }
+
+    void fill(std::uint8_t colour) { fillRect(0, 0, width, height, colour); }
+
+    // Moves rows [sourceRow, sourceRow + rowCount) to start at destinationRow.
+    void moveRows(int destinationRow, int sourceRow, int rowCount) {
+        std::copy_n(&pixels_[index(0, sourceRow)], rowCount * width, &pixels_[index(0, destinationRow)]);
+        markRows(destinationRow, destinationRow + rowCount - 1);
+    }
+
+    const std::uint8_t* row(int y) const { return &pixels_[index(0, y)]; }
+    std::uint8_t* mutableRow(int y) {
+        markRows(y, y);
+        return &pixels_[index(0, y)];
+    }
+
+    RowRange dirtyRows() const { return dirty_; }
+    void clearDirty() { dirty_ = RowRange{}; }
+    void markAllDirty() { markRows(0, height - 1); }
+
+    const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
+
+    friend bool operator==(const Raster& a, const Raster& b) { return a.pixels_ == b.pixels_; }
+
+private:
+    static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x); }
+    void markRows(int first, int last) {
+        dirty_.first = std::min(dirty_.first, first);
+        dirty_.last = std::max(dirty_.last, last);
+    }
+
+    std::array<std::uint8_t, width * height> pixels_{};
+    RowRange dirty_{0, height - 1};
+};

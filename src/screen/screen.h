@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "screen/key_queue.h"
+#include "screen/platform.h"
+#include "screen/raster.h"
+
+// The world window: bounds and scales of the world-to-pixel mapping.
+struct WorldWindow {
+    bool active = false;  // before setWorldWindow, world coordinates are pixel coordinates, y down
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    double sx = 1, sy = 1;
+};
+
+// The point the last drawing operation ended on, as a pixel and as world coordinates.
+struct GraphicsPosition {
+    std::int16_t px = 320, py = 240;
+    float x = 320, y = 240;
+};
+
+struct TextState {
+    int row = 1;     // 1..30
+    int column = 1;  // 1..81; 81 means past the last column
+    int colour = 15;
+    int scrollCount = 0;  // how often the text rows have scrolled, so an echoed line can follow
+};
+
+// Everything the screen, keyboard and time services keep between calls.
+class Screen {
+public:
+    explicit Screen(Platform& backend) : platform(backend) {}
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    Platform& platform;
+    Raster raster;
+    WorldWindow window;
+    GraphicsPosition position;
+    TextState text;
+    KeyQueue keys;
+    // Deadline of the frame being held; empty when the previous frame pause
+    // was not the last thing that waited.
+    std::optional<Ticks> frameDeadline;
+    // Called at every frame pause, after the frame is presented; lets tests and tools see each frame.
+    std::function<void()> onFramePause;
+};
+
+// Shows the raster if anything changed since it was last shown.
+void presentIfChanged(Screen& screen);
+// Presents what has changed and takes in pending key events.
+void serviceEvents(Screen& screen);
+
+// Switches to the 640 x 480, 16-colour screen: all pixels 0, text cursor at
+// row 1, column 1, text colour 15, no world window, graphics position at pixel (320, 240).
+void setGraphicsMode(Screen& screen);
+
+// Holds the frame on the screen for one fixed period of real time, measured
+// from the previous frame's deadline on the platform's monotonic clock.
+void holdFrame(Screen& screen);
+
+inline constexpr Ticks framePeriod = Ticks(1'000'000'000 / 60);

@@ -1,0 +1,24 @@
+#include "scene/squares.h"
+
+#include "model/scene_state.h"
+#include "screen/graphics.h"
+#include "screen/screen.h"
+
+Projection projectDepth(const SceneState& s, float depth, float heightFactor) {
+    const double d = depth;
+    Projection p;
+    p.y = static_cast<float>((d - s.nearDepth) * s.perspective * s.depthScale * heightFactor / d + s.baseY);
+    p.side = static_cast<float>(double{s.perspective} * s.sizeScale * s.nearDepth / d);
+    return p;
+}
+
+void drawSquare(Screen& screen, float baseY, float side, float colour) {
+    const float x1 = static_cast<float>(-double{side} / 2);
+    const float y1 = baseY;
+    const float x2 = static_cast<float>(double{side} / 2);
+    const float y2 = static_cast<float>(double{baseY} + side);
+    drawBox(screen, Point::at(x1, y1), Point::at(x2, y2), colourNumber(colour));
+}
+
+// The pause is real time, not a count: delayCount only says that a frame is held.
+void frameDelay(const SceneState&, Screen& screen) { holdFrame(screen); }

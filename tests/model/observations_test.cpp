@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "model/observations.h"
+#include "support/harness.h"
+
+namespace {
+std::vector<SceneState> homeFrames(float beta) {
+    Harness h(beta);
+    auto& frames = h.recordFrames();
+    runHomeObservation(h.state, h.screen);
+    return frames;
+}
+
+struct TravelRun {
+    std::vector<SceneState> frames;
+    SceneState end;
+};
+
+TravelRun travelFrames(float beta) {
+    Harness h(beta);
+    runHomeObservation(h.state, h.screen);
+    auto& frames = h.recordFrames();
+    runTravelObservation(h.state, h.screen);
+    return {frames, h.state};
+}
+
+// The frames of observation 2 in order: out-trip, one pause before the turn-around,
+// both halves of it, one pause after, back-trip.
+struct TravelLayout {
+    int out, turnHalf;
+    int firstTurn() const { return out + 1; }
+    int secondHalf() const { return firstTurn() + turnHalf; }
+    int firstBack() const { return secondHalf() + turnHalf + 1; }
+    int total() const { return firstBack() + out; }
+};
+}  // namespace
+
+TEST(HomeObservation, PlaysTwoTimes1001FramesForEverySpeed) {
+    for (float beta : {0.5f, 0.1f, 0.8f, 0.9999f}) {
+        const auto frames = homeFrames(beta);
+        ASSERT_EQ(2002u, frames.size()) << beta;
+        EXPECT_EQ(100, frames.front().step);
+        EXPECT_EQ(1100, frames[1000].step);
+        EXPECT_EQ(1100, frames[1001].step);
+        EXPECT_EQ(100, frames.back().step);
+        const SceneState& first = frames.front();
+        for (float v : {first.leftTopTime, first.leftBottomTime, first.rightTopTime, first.rightBottomTime,
+                        first.leftDistance, first.rightDistance})
+            EXPECT_EQ(0, v) << beta;
+        const SceneState& last = frames.back();
+        EXPECT_FLOAT_EQ(100, last.leftTopTime);
+        EXPECT_FLOAT_EQ(100, last.leftBottomTime);
+        EXPECT_FLOAT_EQ(static_cast<float>(2 * 50 / double{last.gamma}), last.rightTopTime) << beta;
+        EXPECT_FLOAT_EQ(last.rightTopTime, last.rightBottomTime) << beta;
+        EXPECT_EQ(0, last.leftDistance);
+        EXPECT_NEAR(0, last.rightDistance, 1e-5) << beta;
+        EXPECT_EQ(13, frames[1000].rightBottomColour) << "the out-trip ends in the turn phase, beta " << beta;
+        EXPECT_EQ(2, last.rightBottomColour) << "the back-trip ends in the back phase, beta " << beta;
+    }
+}
+
+TEST(HomeObservation, HalfLightSpeedValuesAtTheListedSteps) {
+    const auto f = homeFrames(0.5f);
+    auto out = [&](int step) -> const SceneState& { return f[static_cast<std::size_t>(step - 100)]; };
+    auto back = [&](int step) -> const SceneState& { return f[static_cast<std::size_t>(1001 + 1100 - step)]; };
+
+    EXPECT_FLOAT_EQ(25, out(600).leftBottomTime);
+    EXPECT_FLOAT_EQ(21.650635f, out(600).rightTopTime);
+    EXPECT_FLOAT_EQ(28.867514f, out(600).rightBottomTime);
+    EXPECT_FLOAT_EQ(-14.433757f, out(600).rightDistance);
+
+    EXPECT_FLOAT_EQ(37.5f, out(850).leftBottomTime);
+    EXPECT_EQ(6, out(850).rightBottomColour);
+    EXPECT_FLOAT_EQ(43.30127f, out(850).rightBottomTime);
+    EXPECT_FLOAT_EQ(-21.650635f, out(850).rightDistance);
+
+    EXPECT_FLOAT_EQ(37.55f, out(851).leftBottomTime);
+    EXPECT_EQ(13, out(851).rightBottomColour);
+    EXPECT_EQ(6, out(851).rightTopColour);
+    EXPECT_FLOAT_EQ(43.30127f, out(851).rightBottomTime);
+    EXPECT_FLOAT_EQ(-21.679424f, out(851).rightDistance);
+
+    EXPECT_FLOAT_EQ(45, out(1000).leftBottomTime);
+    EXPECT_FLOAT_EQ(0.2f, out(1000).turnBeta);
+    EXPECT_FLOAT_EQ(-24.494898f, out(1000).rightDistance);
+
+    EXPECT_FLOAT_EQ(50, out(1100).leftBottomTime);
+    EXPECT_NEAR(0, out(1100).turnBeta, 1e-7);
+    EXPECT_FLOAT_EQ(-25, out(1100).rightDistance);
+
+    EXPECT_FLOAT_EQ(62.45f, back(851).leftBottomTime);
+    EXPECT_EQ(13, back(851).rightBottomColour);
+    EXPECT_EQ(2, back(851).rightTopColour);
+    EXPECT_FLOAT_EQ(-21.679424f, back(851).rightDistance);
+    EXPECT_FLOAT_EQ(62.5f, back(850).leftBottomTime);
+    EXPECT_EQ(2, back(850).rightBottomColour);
+    EXPECT_FLOAT_EQ(43.30127f, back(850).rightBottomTime);
+    EXPECT_FLOAT_EQ(-21.650635f, back(850).rightDistance);
+    EXPECT_FLOAT_EQ(85, back(400).leftBottomTime);
+    EXPECT_FLOAT_EQ(69.28203f, back(400).rightBottomTime);
+    EXPECT_FLOAT_EQ(-8.660255f, back(400).rightDistance);
+    EXPECT_FLOAT_EQ(73.61216f, back(400).rightTopTime);
+    EXPECT_FLOAT_EQ(86.60254f, f.back().rightTopTime);
+}
+
+TEST(HomeObservation, TurnPhaseBoundariesAtExtremeAndHighSpeeds) {
+    const auto fast = homeFrames(0.9999f);
+    EXPECT_EQ(6, fast[0].rightBottomColour);
+    EXPECT_EQ(13, fast[1].rightBottomColour);
+    EXPECT_NEAR(0.050045, fast[1].leftBottomTime, 5e-7);
+    EXPECT_FLOAT_EQ(50.045044f, fast[1000].leftBottomTime);
+    EXPECT_FLOAT_EQ(49.954956f, fast[1001].leftBottomTime);
+    EXPECT_EQ(13, fast[2000].rightBottomColour);
+    EXPECT_EQ(2, fast[2001].rightBottomColour);
+
+    const auto f8 = homeFrames(0.8f);
+    EXPECT_FLOAT_EQ(18.0f, f8[360].leftBottomTime);
+    EXPECT_EQ(13, f8[360].rightBottomColour);
+    EXPECT_EQ(6, f8[359].rightBottomColour);
+}
+
+TEST(TravelObservation, FrameCountsForEachSpeed) {
+    struct Case {
+        float beta;
+        TravelLayout layout;
+        float turnFirstDepth;
+    };
+    const Case cases[] = {
+        {0.5f, {867, 68}, 533},
+        {0.8f, {600, 321}, 580},
+        {0.1f, {995, 2}, 199},
+        {0.9999f, {15, 986}, 114},
+    };
+    for (const Case& c : cases) {
+        const TravelRun run = travelFrames(c.beta);
+        const auto& f = run.frames;
+        const TravelLayout& l = c.layout;
+        ASSERT_EQ(static_cast<std::size_t>(l.total()), f.size()) << c.beta;
+        EXPECT_EQ(100 + l.out - 1, f[static_cast<std::size_t>(l.out - 1)].step) << c.beta;
+        EXPECT_EQ(c.turnFirstDepth, f[static_cast<std::size_t>(l.firstTurn())].depth) << c.beta;
+        EXPECT_EQ(1, f[static_cast<std::size_t>(l.firstTurn())].turnSign);
+        EXPECT_EQ(run.end.farDepth, f[static_cast<std::size_t>(l.secondHalf() - 1)].depth);
+        EXPECT_EQ(run.end.farDepth, f[static_cast<std::size_t>(l.secondHalf())].depth);
+        EXPECT_EQ(-1, f[static_cast<std::size_t>(l.secondHalf())].turnSign);
+        EXPECT_EQ(c.turnFirstDepth, f[static_cast<std::size_t>(l.firstBack() - 2)].depth);
+        EXPECT_EQ(100 + l.out - 1, f[static_cast<std::size_t>(l.firstBack())].step);
+        EXPECT_EQ(100, f.back().step);
+        EXPECT_EQ(7, run.end.leftTopColour);
+        EXPECT_EQ(2, run.end.rightTopColour);
+        EXPECT_EQ(2, run.end.rightBottomColour);
+        EXPECT_EQ(7, run.end.leftBottomColour);
+    }
+}
+
+TEST(TravelObservation, HalfLightSpeedValues) {
+    const TravelRun run = travelFrames(0.5f);
+    const auto& f = run.frames;
+    const TravelLayout l{867, 68};
+    EXPECT_FLOAT_EQ(533.0127f, run.end.contractedFarDepth);
+
+    const SceneState& s300 = f[200];
+    EXPECT_FLOAT_EQ(200, s300.depth);
+    EXPECT_FLOAT_EQ(-5, s300.rightDistance);
+    EXPECT_FLOAT_EQ(10, s300.rightTopTime);
+    EXPECT_FLOAT_EQ(10, s300.rightBottomTime);
+    EXPECT_FLOAT_EQ(8.6602545f, s300.leftBottomTime);
+    EXPECT_FLOAT_EQ(11.547005f, s300.leftTopTime);
+    EXPECT_FLOAT_EQ(5.7735023f, s300.leftDistance);
+
+    const SceneState& lastOut = f[866];
+    EXPECT_FLOAT_EQ(533, lastOut.depth);
+    EXPECT_FLOAT_EQ(43.300003f, lastOut.rightBottomTime);
+    EXPECT_FLOAT_EQ(37.498905f, lastOut.leftBottomTime);
+    EXPECT_FLOAT_EQ(49.998535f, lastOut.leftTopTime);
+    EXPECT_FLOAT_EQ(-21.650002f, lastOut.rightDistance);
+
+    const SceneState& firstTurn = f[static_cast<std::size_t>(l.firstTurn())];
+    EXPECT_FLOAT_EQ(1.1547344f, firstTurn.turnGamma);
+    EXPECT_FLOAT_EQ(0.50004393f, firstTurn.turnBeta);
+    EXPECT_FLOAT_EQ(37.498901f, firstTurn.leftBottomTime);
+    EXPECT_FLOAT_EQ(-21.650002f, firstTurn.rightDistance);
+    EXPECT_EQ(13, firstTurn.leftBottomColour);
+    EXPECT_EQ(13, firstTurn.rightBottomColour);
+    EXPECT_FLOAT_EQ(43.300003f, firstTurn.rightBottomTime) << "TravTwin's clock stands during the turn-around";
+
+    for (int index : {l.secondHalf() - 1, l.secondHalf()}) {
+        const SceneState& rest = f[static_cast<std::size_t>(index)];
+        EXPECT_FLOAT_EQ(600, rest.depth);
+        EXPECT_FLOAT_EQ(1, rest.turnGamma);
+        EXPECT_FLOAT_EQ(0, rest.turnBeta);
+        EXPECT_FLOAT_EQ(50, rest.leftBottomTime);
+        EXPECT_FLOAT_EQ(-25, rest.rightDistance);
+    }
+    EXPECT_EQ(6, f[static_cast<std::size_t>(l.secondHalf() - 1)].rightTopColour);
+    EXPECT_EQ(2, f[static_cast<std::size_t>(l.secondHalf())].rightTopColour);
+
+    const SceneState& lastTurn = f[static_cast<std::size_t>(l.firstBack() - 2)];
+    EXPECT_FLOAT_EQ(-0.50004393f, lastTurn.turnBeta);
+    EXPECT_FLOAT_EQ(62.501099f, lastTurn.leftBottomTime);
+
+    const SceneState& firstBack = f[static_cast<std::size_t>(l.firstBack())];
+    EXPECT_FLOAT_EQ(43.30254f, firstBack.rightBottomTime);
+    EXPECT_FLOAT_EQ(62.501095f, firstBack.leftBottomTime);
+    EXPECT_FLOAT_EQ(50.001465f, firstBack.leftTopTime);
+    EXPECT_EQ(7, firstBack.leftBottomColour);
+    EXPECT_EQ(2, firstBack.rightBottomColour);
+
+    const SceneState& last = f.back();
+    EXPECT_FLOAT_EQ(100, last.leftTopTime);
+    EXPECT_FLOAT_EQ(100, last.leftBottomTime);
+    EXPECT_FLOAT_EQ(86.60254f, last.rightTopTime);
+    EXPECT_FLOAT_EQ(86.60254f, last.rightBottomTime);
+    EXPECT_NEAR(0, last.leftDistance, 1e-5);
+    EXPECT_NEAR(0, last.rightDistance, 1e-5);
+}
+
+TEST(TravelObservation, FirstTurnFramesAtOtherSpeeds) {
+    const TravelRun fast = travelFrames(0.8f);
+    EXPECT_FLOAT_EQ(580, fast.end.contractedFarDepth);
+    EXPECT_FLOAT_EQ(579.2f, fast.frames[599].depth);
+    const SceneState& turn8 = fast.frames[601];
+    EXPECT_FLOAT_EQ(1.6666666f, turn8.turnGamma);
+    EXPECT_FLOAT_EQ(0.8f, turn8.turnBeta);
+    EXPECT_FLOAT_EQ(17.999998f, turn8.leftBottomTime);
+    EXPECT_FLOAT_EQ(-24, turn8.rightDistance);
+
+    const TravelRun slow = travelFrames(0.1f);
+    EXPECT_FLOAT_EQ(199.49875f, slow.end.contractedFarDepth);
+    EXPECT_FLOAT_EQ(49.450874f, slow.frames[994].leftBottomTime);
+    const SceneState& turn1 = slow.frames[996];
+    EXPECT_FLOAT_EQ(0.14106785f, turn1.turnBeta);
+    EXPECT_FLOAT_EQ(49.294662f, turn1.leftBottomTime);
+
+    EXPECT_FLOAT_EQ(114.12881f, travelFrames(0.9999f).end.contractedFarDepth);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include "app/program.h"
+#include "model/scene_state.h"
+#include "model/trip.h"
+#include "platform/scripted_platform.h"
+#include "screen/screen.h"
+
+// A screen on the scripted platform with the program's start-up done (both
+// introduction pages paged through) and, optionally, a speed derived.
+struct Harness {
+    ScriptedPlatform platform;
+    Screen screen{platform};
+    SceneState state;
+
+    Harness() {
+        platform.keyAt(seconds(1), "a");
+        platform.keyAt(seconds(2), "b");
+        startUp(state, screen);
+    }
+
+    explicit Harness(float beta) : Harness() { setSpeed(beta); }
+
+    void setSpeed(float beta) {
+        state.beta = beta;
+        deriveTrip(state);
+        resetScene(state);
+    }
+
+    // Records the state at every frame pause from now on.
+    std::vector<SceneState>& recordFrames() {
+        screen.onFramePause = [this] { frames.push_back(state); };
+        return frames;
+    }
+
+    std::vector<SceneState> frames;
+};

@@ -23,6 +23,8 @@ public:
     void typeAt(Ticks at, std::string_view text);
     // A request to close the window.
     void quitAt(Ticks at);
+    // Lets virtual time pass as if the program were busy computing.
+    void advance(Ticks duration) { now_ += duration; }
 
     void present(const Raster& raster) override;
     void pumpEvents(KeyQueue& keys) override;

@@ -26,8 +26,9 @@ void holdFrame(Screen& screen) {
     if (screen.onFramePause) screen.onFramePause();
     Ticks now = screen.platform.now();
     Ticks deadline = screen.frameDeadline ? *screen.frameDeadline + framePeriod : now + framePeriod;
-    // A late frame moves the pace on instead of rushing the next frames to catch up.
-    if (deadline < now) deadline = now;
+    // A late frame is still held for a whole period: the pace moves on instead
+    // of rushing the next frames to catch up.
+    if (deadline < now) deadline = now + framePeriod;
     while (now < deadline) {
         screen.platform.waitUntil(deadline);
         screen.platform.pumpEvents(screen.keys);

@@ -1,15 +1,143 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/scripted_platform.h"
+#include "screen/program_end.h"
 #include "screen/screen.h"
 #include "screen/text.h"
+#include "support/cells.h"
 
-TEST(PrintLine, EmptyTextOnlyMovesTheCursorDown) {
+namespace {
+struct TextScreen : ::testing::Test {
     ScriptedPlatform platform;
-    Screen screen(platform);
-    setGraphicsMode(screen);
+    Screen screen{platform};
+    void SetUp() override { setGraphicsMode(screen); }
+    void expectCursor(int row, int column) {
+        EXPECT_EQ(row, screen.text.row);
+        EXPECT_EQ(column, screen.text.column);
+    }
+};
+}  // namespace
+
+TEST_F(TextScreen, PrintLineAfterClearPaintsTheTopLeftCellAndMovesDown) {
+    setTextCursor(screen, 10, 10);
+    clearScreen(screen);
+    printLine(screen, "X");
+    EXPECT_TRUE(cellShows(screen.raster, 1, 1, 'X', 15));
+    expectCursor(2, 1);
+}
+
+TEST_F(TextScreen, EmptyLineOnlyMovesTheCursorDown) {
     setTextCursor(screen, 5, 1);
     printLine(screen, "");
-    EXPECT_EQ(screen.text.row, 6);
-    EXPECT_EQ(screen.text.column, 1);
+    expectCursor(6, 1);
+    EXPECT_TRUE(rowBlank(screen.raster, 5));
+}
+
+TEST_F(TextScreen, LineBreakOnRows29And30ScrollsRowsUpAndKeepsRow30) {
+    for (int startRow : {29, 30}) {
+        clearScreen(screen);
+        setTextCursor(screen, 2, 1);
+        printPrompt(screen, "two");
+        setTextCursor(screen, 29, 1);
+        printPrompt(screen, "last");
+        setTextCursor(screen, 30, 1);
+        printPrompt(screen, "thirty");
+        setTextCursor(screen, startRow, 1);
+        printLine(screen, "");
+        EXPECT_TRUE(textShows(screen.raster, 1, 1, "two", 15)) << startRow;
+        EXPECT_TRUE(textShows(screen.raster, 28, 1, "last", 15)) << startRow;
+        EXPECT_TRUE(rowBlank(screen.raster, 29)) << startRow;
+        EXPECT_TRUE(textShows(screen.raster, 30, 1, "thirty", 15)) << startRow;
+        expectCursor(29, 1);
+    }
+}
+
+TEST_F(TextScreen, ScrollingMovesGraphicsWithTheText) {
+    screen.raster.set(100, 16 * 5 + 3, 13);
+    setTextCursor(screen, 29, 1);
+    lineBreak(screen);
+    EXPECT_EQ(13, screen.raster.at(100, 16 * 4 + 3));
+    EXPECT_EQ(0, screen.raster.at(100, 16 * 5 + 3));
+}
+
+TEST_F(TextScreen, LineThatFitsTheRestOfTheRowStaysOnItElseBreaksFirst) {
+    const std::string fits(23, 'a');
+    setTextCursor(screen, 3, 55);
+    printLine(screen, fits);
+    EXPECT_TRUE(textShows(screen.raster, 3, 55, fits, 15));
+    EXPECT_TRUE(rowBlank(screen.raster, 3, 78, 80));
+    expectCursor(4, 1);
+
+    const std::string tooLong(30, 'b');
+    setTextCursor(screen, 6, 55);
+    printLine(screen, tooLong);
+    EXPECT_TRUE(rowBlank(screen.raster, 6));
+    EXPECT_TRUE(textShows(screen.raster, 7, 1, tooLong, 15));
+    expectCursor(8, 1);
+}
+
+TEST_F(TextScreen, FullRowThenBreakMovesExactlyOneRow) {
+    setTextCursor(screen, 4, 1);
+    printLine(screen, std::string(80, 'z'));
+    expectCursor(5, 1);
+    EXPECT_TRUE(cellShows(screen.raster, 4, 80, 'z', 15));
+}
+
+TEST_F(TextScreen, TemplateFillsItsFieldAndBreaksTheLine) {
+    setTextColour(screen, 11);
+    setTextCursor(screen, 3, 35);
+    printWithTemplate(screen, "(v = #.##c)", 0.9999f);
+    EXPECT_TRUE(textShows(screen.raster, 3, 35, "(v = 1.00c)", 11));
+    EXPECT_TRUE(rowBlank(screen.raster, 3, 46, 80));
+    expectCursor(4, 1);
+
+    setTextCursor(screen, 10, 1);
+    printWithTemplate(screen, "< dist:####.## LYs", 0);
+    EXPECT_TRUE(textShows(screen.raster, 10, 1, "< dist:   0.00 LYs", 11));
+    EXPECT_TRUE(rowBlank(screen.raster, 10, 19, 80));
+}
+
+TEST_F(TextScreen, PrintedSpaceBlanksItsWholeCell) {
+    screen.raster.fillRect(0, 0, 16, 16, 4);
+    printLine(screen, " ");
+    EXPECT_TRUE(rowBlank(screen.raster, 1, 1, 1));
+    EXPECT_EQ(4, screen.raster.at(8, 0));
+}
+
+TEST_F(TextScreen, ColourChangeLeavesPrintedTextAlone) {
+    setTextColour(screen, 2);
+    printLine(screen, "green");
+    setTextColour(screen, 14);
+    printLine(screen, "yellow");
+    EXPECT_TRUE(textShows(screen.raster, 1, 1, "green", 2));
+    EXPECT_TRUE(textShows(screen.raster, 2, 1, "yellow", 14));
+}
+
+TEST_F(TextScreen, ClearScreenResetsCursorAndGraphicsPositionButKeepsColour) {
+    setTextColour(screen, 6);
+    setTextCursor(screen, 12, 40);
+    printLine(screen, "text");
+    clearScreen(screen);
+    for (int y = 0; y < Raster::height; y += 7)
+        for (int x = 0; x < Raster::width; x += 5) ASSERT_EQ(0, screen.raster.at(x, y));
+    expectCursor(1, 1);
+    EXPECT_EQ(6, screen.text.colour);
+    EXPECT_EQ(320, screen.position.px);
+    EXPECT_EQ(240, screen.position.py);
+}
+
+TEST_F(TextScreen, OutOfRangeCursorOrColourIsRefused) {
+    platform.keyAt(seconds(1), "k");
+    try {
+        setTextCursor(screen, 31, 1);
+        FAIL() << "row 31 was accepted";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(1, end.exitStatus);
+    }
+    bool found = false;
+    for (int row = 1; row <= 30 && !found; ++row) found = textShows(screen.raster, row, 1, "Illegal function call", 15);
+    EXPECT_TRUE(found);
+    EXPECT_THROW(setTextColour(screen, 16), ScriptedPlatform::ScriptExhausted);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/squares.h"
+#include "screen/text.h"
 #include "support/harness.h"
 
 TEST(ProjectDepth, MatchesTheTableOfDepths) {
@@ -23,4 +24,58 @@ TEST(ProjectDepth, MatchesTheTableOfDepths) {
     }
     EXPECT_FLOAT_EQ(149.33333f, projectDepth(h.state, 100, 1).side);
     EXPECT_FLOAT_EQ(74.66666f, projectDepth(h.state, 200, 0.75f).side);
+}
+
+#include "screen/graphics.h"
+
+namespace {
+int countColour(const Raster& raster, int colour) {
+    int n = 0;
+    for (std::uint8_t p : raster.pixels()) n += p == colour;
+    return n;
+}
+}  // namespace
+
+TEST(DrawSquare, OutlineIsSymmetricAboutTheMidLine) {
+    Harness h;
+    for (float side : {149.33333f, 74.66666f, 13.5881f, 24.888889f, 3.0f}) {
+        clearScreen(h.screen);
+        drawSquare(h.screen, -40, side, 7);
+        const Raster& r = h.screen.raster;
+        // World x 0 is pixel column 319, and -0.5 and 0.5 go to 319 and 320: the
+        // mirror of column c is 638 - c... unless the ends round apart; compare
+        // each row's leftmost and rightmost pixels around the column of x = 0.
+        const int centre = worldToPixel(h.screen.window, 0, 0).x;
+        const Pixel left = worldToPixel(h.screen.window, static_cast<float>(-double{side} / 2), 0);
+        const Pixel right = worldToPixel(h.screen.window, static_cast<float>(double{side} / 2), 0);
+        EXPECT_EQ(centre - left.x, right.x - centre) << side;
+        for (int y = 0; y < Raster::height; ++y)
+            for (int x = 0; x < Raster::width; ++x)
+                if (r.at(x, y)) {
+                    const int mirror = 2 * centre - x;
+                    ASSERT_TRUE(mirror >= 0 && mirror < Raster::width && r.at(mirror, y)) << side << " at " << x << "," << y;
+                }
+        EXPECT_GT(countColour(r, 7), 0);
+    }
+}
+
+TEST(DrawSquare, ErasingOneSquareBlanksThePixelsItSharesWithAnother) {
+    Harness h(0.5f);
+    drawSquare(h.screen, h.state.bottomRowY, h.state.nearSize, 7);
+    const Projection p = projectDepth(h.state, 100, 1);
+    drawSquare(h.screen, p.y, p.side, 6);  // the same outline at the home depth
+    drawSquare(h.screen, p.y, p.side, 0);
+    EXPECT_EQ(0, countColour(h.screen.raster, 7));
+    EXPECT_EQ(0, countColour(h.screen.raster, 6));
+}
+
+TEST(DrawSquare, CornersLieOnTheBaseAndTheSide) {
+    Harness h;
+    drawSquare(h.screen, -180, 100, 6);
+    const Pixel lowerLeft = worldToPixel(h.screen.window, -50, -180);
+    const Pixel upperRight = worldToPixel(h.screen.window, 50, -80);
+    EXPECT_EQ(6, h.screen.raster.at(lowerLeft.x, lowerLeft.y));
+    EXPECT_EQ(6, h.screen.raster.at(upperRight.x, upperRight.y));
+    EXPECT_EQ(0, h.screen.raster.at(lowerLeft.x - 1, lowerLeft.y));
+    EXPECT_EQ(0, h.screen.raster.at(upperRight.x, upperRight.y - 1));
 }

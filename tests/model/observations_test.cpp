@@ -236,3 +236,42 @@ TEST(TravelObservation, FirstTurnFramesAtOtherSpeeds) {
 
     EXPECT_FLOAT_EQ(114.12881f, travelFrames(0.9999f).end.contractedFarDepth);
 }
+
+TEST(HomeObservation, KeyCutsTheTurnAroundPauseShortAndStaysQueued) {
+    Harness h(0.5f);
+    const Ticks start = h.platform.now();
+    std::vector<Ticks> times;
+    h.screen.onFramePause = [&] { times.push_back(h.platform.now()); };
+    const Ticks pressed = start + 1001 * framePeriod + seconds(0.25);
+    h.platform.keyAt(pressed, "k");
+    runHomeObservation(h.state, h.screen);
+    ASSERT_EQ(2002u, times.size());
+    EXPECT_EQ(pressed, times[1001]);
+    EXPECT_EQ("k", h.screen.keys.poll());
+}
+
+TEST(TravelObservation, KeyCutsThePauseBeforeTheTurnAroundShortAndStaysQueued) {
+    const TravelLayout l{867, 68};
+    auto frameTimes = [&](bool pressKey) {
+        Harness h(0.5f);
+        std::vector<Ticks> times;
+        h.screen.onFramePause = [&] { times.push_back(h.platform.now()); };
+        // The pause begins one period after the frame that starts the turn-around.
+        const Ticks pauseStart = h.platform.now() + (l.firstTurn() - 0) * framePeriod;
+        if (pressKey) h.platform.keyAt(pauseStart + seconds(0.1), "1");
+        runTravelObservation(h.state, h.screen);
+        EXPECT_EQ(pressKey ? "1" : "", h.screen.keys.poll());
+        return times;
+    };
+    const auto unhurried = frameTimes(false);
+    const auto hurried = frameTimes(true);
+    ASSERT_EQ(static_cast<std::size_t>(l.total()), unhurried.size());
+    ASSERT_EQ(unhurried.size(), hurried.size());
+    const auto gap = [](const std::vector<Ticks>& t, int i) {
+        return t[static_cast<std::size_t>(i)] - t[static_cast<std::size_t>(i - 1)];
+    };
+    EXPECT_GT(gap(unhurried, l.firstTurn()), seconds(0.98));
+    EXPECT_LT(gap(hurried, l.firstTurn()), seconds(0.12));
+    EXPECT_GT(gap(hurried, l.secondHalf()), seconds(0.98)) << "a queued key does not end the next pause";
+    EXPECT_GT(gap(hurried, l.firstBack() - 1), seconds(0.98));
+}

@@ -16,6 +16,8 @@ public:
         Break,     // Ctrl+C or Ctrl+Break: stop the program
     };
 
+    // Applies one key text (see namespace keys) to the line; the line starts
+    // empty, at position 0, in overwrite mode.
     Outcome apply(std::string_view key);
 
     const std::string& text() const { return text_; }
@@ -23,6 +25,11 @@ public:
     bool insertMode() const { return insert_; }
 
 private:
+    // Writes at the edit position as the mode says; false when the line is full.
+    bool write(char character);
+    void wordLeft();
+    void wordRight();
+
     std::string text_;
     std::size_t position_ = 0;
     bool insert_ = false;

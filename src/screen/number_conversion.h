@@ -9,5 +9,6 @@ struct Conversion {
 
 // Converts a typed line to a single-precision number: blanks, an optional
 // sign, digits with an optional point, an optional E or D exponent, blanks.
-// A blank line gives 0.
+// A blank line gives 0. Anything else on the line asks for a redo; a magnitude
+// beyond single precision is an overflow, one below it gives zero with its sign.
 Conversion convertLine(std::string_view line);

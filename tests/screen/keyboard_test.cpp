@@ -206,10 +206,10 @@ TEST_F(NumberInput, ShortenedLineLeavesNoTraceOfRemovedCharacters) {
 }
 
 TEST_F(NumberInput, LongLineRunsOnIntoTheNextRowsAndTheOverlongKeyRings) {
-    const std::string digits(255, '1');
-    platform.typeAt(seconds(1), digits);
-    platform.typeAt(seconds(2), "2");
-    platform.keyAt(seconds(3), "\r");
+    // Typed one at a time: the queue holds only 15 keys.
+    for (int i = 0; i < 255; ++i) platform.keyAt(seconds(1 + 0.01 * i), "1");
+    platform.typeAt(seconds(4), "2");
+    platform.keyAt(seconds(5), "\r");
     setTextCursor(screen, 8, 1);
     readNumber(screen, prompt);
     EXPECT_EQ(1, platform.bellCount);

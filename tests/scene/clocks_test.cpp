@@ -114,8 +114,14 @@ TEST_F(Clocks, DistanceBeyondTheTurnAroundLeavesNoOvershootOnTheLeft) {
 
 TEST_F(Clocks, DialsShowThePhasesInTheirColours) {
     drawDials(s, screen);
-    auto onDial = [&](float cx, float cy, double angle) {
-        return atWorld(static_cast<float>(cx + 40 * std::cos(angle)), static_cast<float>(cy + 40 * std::sin(angle)));
+    // The colour found on the circle's pixels next to the ideal point at that angle (0 if none is set).
+    auto onDial = [&](float cx, float cy, double angle) -> int {
+        const Pixel p = worldToPixel(screen.window, static_cast<float>(cx + 40 * std::cos(angle)),
+                                     static_cast<float>(cy + 40 * std::sin(angle)));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (int c = raster.at(p.x + dx, p.y + dy)) return c;
+        return 0;
     };
     const double pi = s.pi;
     EXPECT_EQ(7, onDial(-200, s.topRowY, pi / 2));

@@ -42,19 +42,10 @@ TEST(DrawSquare, OutlineIsSymmetricAboutTheMidLine) {
         clearScreen(h.screen);
         drawSquare(h.screen, -40, side, 7);
         const Raster& r = h.screen.raster;
-        // World x 0 is pixel column 319, and -0.5 and 0.5 go to 319 and 320: the
-        // mirror of column c is 638 - c... unless the ends round apart; compare
-        // each row's leftmost and rightmost pixels around the column of x = 0.
-        const int centre = worldToPixel(h.screen.window, 0, 0).x;
-        const Pixel left = worldToPixel(h.screen.window, static_cast<float>(-double{side} / 2), 0);
-        const Pixel right = worldToPixel(h.screen.window, static_cast<float>(double{side} / 2), 0);
-        EXPECT_EQ(centre - left.x, right.x - centre) << side;
+        // World x = 0 lies between columns 319 and 320, so column c mirrors column 639 - c.
         for (int y = 0; y < Raster::height; ++y)
             for (int x = 0; x < Raster::width; ++x)
-                if (r.at(x, y)) {
-                    const int mirror = 2 * centre - x;
-                    ASSERT_TRUE(mirror >= 0 && mirror < Raster::width && r.at(mirror, y)) << side << " at " << x << "," << y;
-                }
+                ASSERT_EQ(r.at(x, y), r.at(Raster::width - 1 - x, y)) << side << " at " << x << "," << y;
         EXPECT_GT(countColour(r, 7), 0);
     }
 }

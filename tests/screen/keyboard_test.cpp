@@ -207,16 +207,16 @@ TEST_F(NumberInput, ShortenedLineLeavesNoTraceOfRemovedCharacters) {
 
 TEST_F(NumberInput, LongLineRunsOnIntoTheNextRowsAndTheOverlongKeyRings) {
     // Typed one at a time: the queue holds only 15 keys.
-    for (int i = 0; i < 255; ++i) platform.keyAt(seconds(1 + 0.01 * i), "1");
+    for (int i = 0; i < 255; ++i) platform.keyAt(seconds(1 + 0.01 * i), "0");
     platform.typeAt(seconds(4), "2");
     platform.keyAt(seconds(5), "\r");
     setTextCursor(screen, 8, 1);
-    readNumber(screen, prompt);
+    EXPECT_EQ(0, readNumber(screen, prompt));
     EXPECT_EQ(1, platform.bellCount);
-    EXPECT_TRUE(textShows(screen.raster, 8, 69, std::string(12, '1'), 15));
-    EXPECT_TRUE(textShows(screen.raster, 9, 1, std::string(80, '1'), 15));
-    EXPECT_TRUE(textShows(screen.raster, 11, 1, std::string(83, '1').substr(0, 80), 15));
-    EXPECT_TRUE(textShows(screen.raster, 12, 1, std::string(3, '1'), 15));
+    EXPECT_TRUE(textShows(screen.raster, 8, 69, std::string(12, '0'), 15));
+    EXPECT_TRUE(textShows(screen.raster, 9, 1, std::string(80, '0'), 15));
+    EXPECT_TRUE(textShows(screen.raster, 11, 1, std::string(83, '0').substr(0, 80), 15));
+    EXPECT_TRUE(textShows(screen.raster, 12, 1, std::string(3, '0'), 15));
     EXPECT_TRUE(rowBlank(screen.raster, 12, 4, 80));
     EXPECT_EQ(13, screen.text.row);
 }

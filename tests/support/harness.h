@@ -6,6 +6,7 @@
 #include "model/trip.h"
 #include "platform/scripted_platform.h"
 #include "screen/screen.h"
+#include "screen/text.h"
 
 // A screen on the scripted platform with the program's start-up done (both
 // introduction pages paged through) and, optionally, a speed derived.
@@ -18,6 +19,7 @@ struct Harness {
         platform.keyAt(seconds(1), "a");
         platform.keyAt(seconds(2), "b");
         startUp(state, screen);
+        clearScreen(screen);  // the second introduction page is still up
     }
 
     explicit Harness(float beta) : Harness() { setSpeed(beta); }

@@ -58,13 +58,7 @@ const Page pageTwo = {
 };
 
 void showPage(Screen& screen, const Page& lines) {
-    clearScreen(screen);
-    setTextCursor(screen, 3, 15);
-    setTextColour(screen, 11);
-    printLine(screen, programTitle);
-    setTextCursor(screen, 5, 15);
-    setTextColour(screen, 14);
-    printLine(screen, creditsLine);
+    printTitleBlock(screen);
     setTextColour(screen, 2);
     for (const char* line : lines)
         if (line) printLine(screen, line);

@@ -40,7 +40,7 @@ void startUp(SceneState& s, Screen& screen) {
     s.perspective = static_cast<float>((double{s.horizonY} - s.baseY) / s.depthScale);
 }
 
-void promptSpeed(SceneState& s, Screen& screen) {
+void printTitleBlock(Screen& screen) {
     clearScreen(screen);
     setTextCursor(screen, 3, 15);
     setTextColour(screen, 11);
@@ -48,6 +48,10 @@ void promptSpeed(SceneState& s, Screen& screen) {
     setTextCursor(screen, 5, 15);
     setTextColour(screen, 14);
     printLine(screen, creditsLine);
+}
+
+void promptSpeed(SceneState& s, Screen& screen) {
+    printTitleBlock(screen);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 8, 1);
     s.beta = readNumber(screen, "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ");

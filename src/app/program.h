@@ -13,6 +13,8 @@ inline constexpr const char* creditsLine = "A teaching animation of special rela
 
 // Start-up constants, the four data colours, the graphics mode and the introduction pages.
 void startUp(SceneState& state, Screen& screen);
+// Clears the screen and prints the title (row 3) and the credits line (row 5) from column 15.
+void printTitleBlock(Screen& screen);
 // Title screen and speed prompt; returns with beta in 0.1 .. 0.9999 and the screen cleared.
 void promptSpeed(SceneState& state, Screen& screen);
 // "(Wait a sec...)", up to three seconds; SPACE ends the program.

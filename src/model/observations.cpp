@@ -32,6 +32,17 @@ void homeTurnPhase(SceneState& s, float t) {
     s.rightDistance = single(-double{s.maxDistance} / s.turnGamma);
 }
 
+// Observation 1's frame up to HomeTwin's distance: TravTwin's square at the step's depth.
+void beginHomeFrame(SceneState& s, Screen& screen) {
+    stepToDepth(s);
+    placeMovingSquare(s, 1);
+    drawSquare(screen, s.movingY, s.movingSize, s.rightTopColour);
+    s.rightBottomColour = s.rightTopColour;
+    s.leftBottomColour = s.leftTopColour;
+    s.leftDistance =
+        single((double{s.depth} - s.nearDepth) / (double{s.farDepth} - s.nearDepth) * s.maxDistance);
+}
+
 void showFrame(SceneState& s, Screen& screen) {
     drawClockHands(s, screen);
     printDataPanel(s, screen);
@@ -70,16 +81,10 @@ void runHomeObservation(SceneState& s, Screen& screen) {
 
     const double H = s.halfTrip;
     const double D = s.maxDistance;
-    const double depthSpan = double{s.farDepth} - s.nearDepth;
 
     const float outLast = s.lastStep;
     for (s.step = s.nearDepth; s.step <= outLast; s.step = single(double{s.step} + 1)) {
-        stepToDepth(s);
-        placeMovingSquare(s, 1);
-        drawSquare(screen, s.movingY, s.movingSize, s.rightTopColour);
-        s.rightBottomColour = s.rightTopColour;
-        s.leftBottomColour = s.leftTopColour;
-        s.leftDistance = single((double{s.depth} - s.nearDepth) / depthSpan * D);
+        beginHomeFrame(s, screen);
         s.leftTopTime = single(double{s.leftDistance} / s.beta);
         s.leftBottomTime = s.leftTopTime;
         const float t = s.leftBottomTime;
@@ -107,12 +112,7 @@ void runHomeObservation(SceneState& s, Screen& screen) {
 
     const float backLast = s.nearDepth;
     for (s.step = s.lastStep; s.step >= backLast; s.step = single(double{s.step} - 1)) {
-        stepToDepth(s);
-        placeMovingSquare(s, 1);
-        drawSquare(screen, s.movingY, s.movingSize, s.rightTopColour);
-        s.rightBottomColour = s.rightTopColour;
-        s.leftBottomColour = s.leftTopColour;
-        s.leftDistance = single((double{s.depth} - s.nearDepth) / depthSpan * D);
+        beginHomeFrame(s, screen);
         s.leftTopTime = single((D - s.leftDistance) / s.beta + H);
         s.leftBottomTime = s.leftTopTime;
         const float t = s.leftBottomTime;

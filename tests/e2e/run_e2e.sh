@@ -63,19 +63,31 @@ until xdotool get_desktop >/dev/null 2>&1; do
 done
 
 # Takes screenshots until the probe's checks hold; fails after 10 seconds.
+# With --window-of WINDOW first, the picture is looked for in that window, as it
+# is at each try and once it no longer fills the screen.
 expect_screen() {
     local what=$1; shift
-    local shot=$work/shot.xwd result=""
+    local in_window=""
+    if [[ $1 == --window-of ]]; then in_window=$2; shift 2; fi
+    local shot=$work/shot.xwd result="" area=()
     local deadline=$(( $(now_ms) + 10000 ))
     while :; do
         if [[ -n $program ]] && exited; then fail "$what: the program ended; stderr: $(cat "$work/stderr")"; fi
+        if [[ -n $in_window ]]; then
+            eval "$(xdotool getwindowgeometry --shell "$in_window")"
+            area=(--window "$X" "$Y" "$WIDTH" "$HEIGHT")
+        fi
         xwd -root -silent >"$shot"
-        if result=$("$probe" "$shot" "$@" 2>&1); then return 0; fi
+        if [[ -n $in_window ]] && (( WIDTH >= 1280 && HEIGHT >= 1024 )); then
+            result="the window still fills the screen"
+        elif result=$("$probe" "$shot" "${area[@]}" "$@" 2>&1); then
+            return 0
+        fi
         (( $(now_ms) < deadline )) || break
         sleep 0.05
     done
     local name=${what// /_}
-    "$probe" "$shot" --png "$output/$name.png" >/dev/null 2>&1 || cp "$shot" "$output/$name.xwd"
+    "$probe" "$shot" "${area[@]}" --png "$output/$name.png" >/dev/null 2>&1 || cp "$shot" "$output/$name.xwd"
     fail "$what: $result (screen kept in $output)"
 }
 
@@ -85,7 +97,7 @@ start_program() {
     program=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) ||
         fail "no window titled \"$title\" appeared"
-    xdotool windowactivate --sync "$window"
+    timeout 10 xdotool windowactivate --sync "$window" || fail "the window could not be given the keyboard"
 }
 
 exited() { [[ ! -e /proc/$program ]] || [[ $(cut -d' ' -f3 "/proc/$program/stat" 2>/dev/null) == Z ]]; }
@@ -122,17 +134,10 @@ expect_screen "title screen with the speed prompt" "${titleScreen[@]}"
 
 # Alt+Enter: a window at a whole-number scale, then full screen again, queueing no key.
 xdotool key alt+Return
-deadline=$(( $(now_ms) + 10000 ))
-while :; do
-    if exited; then fail "the program ended on Alt+Enter"; fi
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    (( WIDTH < 1280 || HEIGHT < 1024 )) && break
-    (( $(now_ms) < deadline )) || fail "Alt+Enter did not leave full screen"
-    sleep 0.05
-done
-(( WIDTH % 640 == 0 && HEIGHT % 480 == 0 && WIDTH / 640 == HEIGHT / 480 )) ||
-    fail "the window is ${WIDTH}x$HEIGHT, not a whole-number multiple of 640x480"
-expect_screen "title screen in a window" --window "$X" "$Y" "$WIDTH" "$HEIGHT" "${titleScreen[@]}"
+expect_screen "title screen in a window" --window-of "$window" "${titleScreen[@]}"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+(( WIDTH % 640 == 0 && HEIGHT % 480 == 0 && WIDTH / 640 == HEIGHT / 480 && WIDTH < 1280 )) ||
+    fail "Alt+Enter: the window is ${WIDTH}x$HEIGHT, not a whole-number multiple of 640x480 smaller than the screen"
 xdotool key alt+Return
 expect_screen "title screen back in full screen" "${titleScreen[@]}"
 

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs with apt-get whatever the build, the program and the tests need and
+# the machine lacks (Debian 12 or Ubuntu). Quick when everything is present.
+set -euo pipefail
+
+packages=(
+    build-essential g++ cmake ninja-build gzip
+    libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+    console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
+    xvfb openbox xdotool x11-apps   # the end-to-end test: virtual display, window manager, keys, xwd
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [[ $status == installed ]] || missing+=("$package")
+done
+(( ${#missing[@]} == 0 )) && exit 0
+
+echo "setup: installing ${missing[*]}"
+if (( EUID == 0 )); then
+    as_root=()
+elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+else
+    echo "setup: these packages are missing and there is no sudo: ${missing[*]}" >&2
+    exit 1
+fi
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"

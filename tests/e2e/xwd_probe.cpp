@@ -1,0 +1,295 @@
+// Reads a screenshot taken with `xwd -root`, finds the 640 x 480 picture in it
+// (scaled by a whole number and centred, in the whole screen or in a given
+// window rectangle) and checks what the text grid shows.
+//
+//   xwd_probe SHOT.xwd [--window X Y W H] [--png OUT.png] CHECK...
+//   --window: the picture fills a window of that size, at the position xdotool
+//             reports or up to 64 pixels up and left of it, instead of the screen
+//   CHECK: text ROW COLUMN COLOUR TEXT   the cells show exactly TEXT's glyphs in COLOUR on colour 0
+//          blank ROW                     every pixel of the text row is colour 0
+//          painted ROW COLOUR            the text row has pixels in COLOUR and none in another colour but 0
+//          absent COLOUR                 no pixel of the picture has COLOUR
+//
+// Exit status 0 when every check holds, 1 when one fails (the first failure is
+// printed), 2 when the screenshot cannot be read or holds no such picture.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "png_image.h"
+#include "screen/font.h"
+#include "screen/palette.h"
+#include "screen/raster.h"
+
+namespace {
+constexpr int cellWidth = 8;
+constexpr int cellHeight = 16;
+constexpr int maxFrameOffset = 64;
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class Screenshot {
+public:
+    explicit Screenshot(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) fail(path + ": cannot open");
+        bytes_.assign(std::istreambuf_iterator<char>(in), {});
+        if (bytes_.size() < 100) fail(path + ": too short for an XWD header");
+        const std::uint32_t headerSize = field(0);
+        const std::uint32_t version = field(1);
+        const std::uint32_t format = field(2);
+        width = static_cast<int>(field(4));
+        height = static_cast<int>(field(5));
+        littleEndian_ = field(7) == 0;
+        bytesPerPixel_ = field(11) / 8;
+        bytesPerLine_ = field(12);
+        masks_ = {field(14), field(15), field(16)};
+        const std::uint32_t colourCount = field(19);
+        if (version != 7 || format != 2 || (bytesPerPixel_ != 3 && bytesPerPixel_ != 4))
+            fail(path + ": not a 24/32-bit ZPixmap XWD file");
+        dataOffset_ = std::size_t{headerSize} + std::size_t{colourCount} * 12;
+        if (bytes_.size() < dataOffset_ + std::size_t{bytesPerLine_} * static_cast<std::size_t>(height))
+            fail(path + ": image data cut short");
+        pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) pixels_[index(x, y)] = decode(x, y);
+    }
+
+    int width = 0;
+    int height = 0;
+
+    // The pixel as 0xRRGGBB.
+    std::uint32_t rgb(int x, int y) const { return pixels_[index(x, y)]; }
+
+    [[noreturn]] static void fail(const std::string& message) {
+        std::cerr << "xwd_probe: " << message << "\n";
+        std::exit(2);
+    }
+
+private:
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    }
+    std::uint32_t decode(int x, int y) const {
+        const std::size_t at = dataOffset_ + std::size_t{bytesPerLine_} * static_cast<std::size_t>(y) +
+                               std::size_t{bytesPerPixel_} * static_cast<std::size_t>(x);
+        std::uint32_t value = 0;
+        for (std::uint32_t i = 0; i < bytesPerPixel_; ++i) {
+            const std::uint32_t byte = static_cast<unsigned char>(bytes_[at + i]);
+            value |= littleEndian_ ? byte << (8 * i) : byte << (8 * (bytesPerPixel_ - 1 - i));
+        }
+        std::uint32_t result = 0;
+        for (std::uint32_t mask : masks_) result = result << 8 | channel(value, mask);
+        return result;
+    }
+    std::uint32_t field(int index) const {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes_[static_cast<std::size_t>(index * 4 + i)]);
+        return value;
+    }
+    static std::uint32_t channel(std::uint32_t value, std::uint32_t mask) {
+        if (mask == 0) return 0;
+        while ((mask & 1) == 0) {
+            mask >>= 1;
+            value >>= 1;
+        }
+        return value & mask & 0xFF;
+    }
+
+    std::string bytes_;
+    bool littleEndian_ = true;
+    std::uint32_t bytesPerPixel_ = 4;
+    std::uint32_t bytesPerLine_ = 0;
+    std::vector<std::uint32_t> masks_;
+    std::size_t dataOffset_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+std::optional<std::uint8_t> colourOf(std::uint32_t rgb) {
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const std::uint32_t p = std::uint32_t{palette[i].red} << 16 | std::uint32_t{palette[i].green} << 8 | palette[i].blue;
+        if (p == rgb) return static_cast<std::uint8_t>(i);
+    }
+    return std::nullopt;
+}
+
+std::string hex(std::uint32_t rgb) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) text += digits[(rgb >> shift) & 15];
+    return text;
+}
+
+// Reads the picture inside `area` (every k x k block one screen colour, black
+// around it) into `raster`; returns what is wrong, or empty text.
+std::string extract(const Screenshot& shot, Rect area, Raster& raster) {
+    if (area.x < 0 || area.y < 0 || area.w < 1 || area.h < 1 || area.x + area.w > shot.width ||
+        area.y + area.h > shot.height)
+        return "the area is not inside the screenshot";
+    const int scale = std::min(area.w / Raster::width, area.h / Raster::height);
+    if (scale < 1) return "area " + std::to_string(area.w) + "x" + std::to_string(area.h) + " is smaller than the picture";
+    // The area's edges first: a misplaced area usually shows frame pixels there.
+    for (int x = area.x; x < area.x + area.w; ++x)
+        for (int y : {area.y, area.y + area.h - 1})
+            if (!colourOf(shot.rgb(x, y))) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + hex(shot.rgb(x, y)) + ", not a screen colour";
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x : {area.x, area.x + area.w - 1})
+            if (!colourOf(shot.rgb(x, y))) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + hex(shot.rgb(x, y)) + ", not a screen colour";
+    const int left = area.x + (area.w - Raster::width * scale) / 2;
+    const int top = area.y + (area.h - Raster::height * scale) / 2;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const bool inside = x >= left && x < left + Raster::width * scale && y >= top && y < top + Raster::height * scale;
+            if (!inside && shot.rgb(x, y) != 0)
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") around the picture is " +
+                       hex(shot.rgb(x, y)) + ", not black";
+        }
+    for (int py = 0; py < Raster::height; ++py)
+        for (int px = 0; px < Raster::width; ++px) {
+            const int x0 = left + px * scale;
+            const int y0 = top + py * scale;
+            const std::uint32_t rgb = shot.rgb(x0, y0);
+            const std::optional<std::uint8_t> colour = colourOf(rgb);
+            const auto where = [&] { return "raster pixel (" + std::to_string(px) + ", " + std::to_string(py) + ")"; };
+            if (!colour) return where() + " is " + hex(rgb) + ", not one of the 16 colours";
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                    if (shot.rgb(x0 + dx, y0 + dy) != rgb)
+                        return where() + " is not one solid block of " + std::to_string(scale) + "x" + std::to_string(scale);
+            raster.set(px, py, *colour);
+        }
+    return {};
+}
+
+// Empty when the cell shows the character in the colour on black, else what differs.
+std::string cellMismatch(const Raster& raster, int row, int column, char character, int colour) {
+    const unsigned code = static_cast<unsigned char>(character);
+    if (code < 32 || code > 126) return "character " + std::to_string(code) + " has no glyph";
+    const auto& glyph = fontGlyphs[code - 32];
+    for (int r = 0; r < cellHeight; ++r)
+        for (int c = 0; c < cellWidth; ++c) {
+            const int x = (column - 1) * cellWidth + c;
+            const int y = (row - 1) * cellHeight + r;
+            const bool lit = (glyph[static_cast<std::size_t>(r)] & (0x80 >> c)) != 0;
+            const int expected = lit ? colour : 0;
+            if (raster.at(x, y) != expected)
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is colour " +
+                       std::to_string(raster.at(x, y)) + ", not " + std::to_string(expected);
+        }
+    return {};
+}
+
+int number(const char* text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0') Screenshot::fail(std::string("not a number: ") + text);
+    return static_cast<int>(value);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) Screenshot::fail("usage: xwd_probe SHOT.xwd [--window X Y W H] [--png OUT.png] CHECK...");
+    const Screenshot shot(argv[1]);
+    Rect area{0, 0, shot.width, shot.height};
+    bool window = false;
+    std::string pngPath;
+    int i = 2;
+    for (; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--window" && i + 4 < argc) {
+            area = {number(argv[i + 1]), number(argv[i + 2]), number(argv[i + 3]), number(argv[i + 4])};
+            window = true;
+            i += 4;
+        } else if (option == "--png" && i + 1 < argc) {
+            pngPath = argv[++i];
+        } else {
+            break;
+        }
+    }
+    Raster raster;
+    std::string problem = extract(shot, area, raster);
+    // xdotool adds the window's offset inside its frame (border, title bar) to
+    // the position it reports, so the window may be up to that much further up and left.
+    for (int dy = -maxFrameOffset; window && !problem.empty() && dy <= 2; ++dy)
+        for (int dx = -maxFrameOffset; !problem.empty() && dx <= 2; ++dx)
+            if (extract(shot, {area.x + dx, area.y + dy, area.w, area.h}, raster).empty()) problem.clear();
+    if (!problem.empty()) Screenshot::fail(problem);
+    if (!pngPath.empty()) {
+        try {
+            writePng(raster, pngPath);
+        } catch (const PngError& error) {
+            Screenshot::fail(error.what());
+        }
+    }
+
+    while (i < argc) {
+        const std::string check = argv[i];
+        if (check == "text" && i + 4 < argc) {
+            const int row = number(argv[i + 1]);
+            const int column = number(argv[i + 2]);
+            const int colour = number(argv[i + 3]);
+            const std::string text = argv[i + 4];
+            if (row < 1 || row > 30 || column < 1 || column + static_cast<int>(text.size()) - 1 > 80)
+                Screenshot::fail("text outside the grid");
+            for (std::size_t k = 0; k < text.size(); ++k) {
+                const int at = column + static_cast<int>(k);
+                const std::string mismatch = cellMismatch(raster, row, at, text[k], colour);
+                if (!mismatch.empty()) {
+                    std::cout << "row " << row << ", column " << at << " is not '" << text[k] << "' in colour " << colour
+                              << ": " << mismatch << "\n";
+                    return 1;
+                }
+            }
+            i += 5;
+        } else if (check == "blank" && i + 1 < argc) {
+            const int row = number(argv[i + 1]);
+            if (row < 1 || row > 30) Screenshot::fail("row outside the grid");
+            for (int y = (row - 1) * cellHeight; y < row * cellHeight; ++y)
+                for (int x = 0; x < Raster::width; ++x)
+                    if (raster.at(x, y) != 0) {
+                        std::cout << "row " << row << " is not blank: pixel (" << x << ", " << y << ") is colour "
+                                  << int{raster.at(x, y)} << "\n";
+                        return 1;
+                    }
+            i += 2;
+        } else if (check == "painted" && i + 2 < argc) {
+            const int row = number(argv[i + 1]);
+            const int colour = number(argv[i + 2]);
+            if (row < 1 || row > 30) Screenshot::fail("row outside the grid");
+            bool seen = false;
+            for (int y = (row - 1) * cellHeight; y < row * cellHeight; ++y)
+                for (int x = 0; x < Raster::width; ++x) {
+                    const int here = raster.at(x, y);
+                    if (here != 0 && here != colour) {
+                        std::cout << "row " << row << " has colour " << here << " at pixel (" << x << ", " << y << ")\n";
+                        return 1;
+                    }
+                    seen = seen || here == colour;
+                }
+            if (!seen) {
+                std::cout << "row " << row << " has no pixel in colour " << colour << "\n";
+                return 1;
+            }
+            i += 3;
+        } else if (check == "absent" && i + 1 < argc) {
+            const int colour = number(argv[i + 1]);
+            for (int y = 0; y < Raster::height; ++y)
+                for (int x = 0; x < Raster::width; ++x)
+                    if (raster.at(x, y) == colour) {
+                        std::cout << "colour " << colour << " is present at pixel (" << x << ", " << y << ")\n";
+                        return 1;
+                    }
+            i += 2;
+        } else {
+            Screenshot::fail("unknown or incomplete check: " + check);
+        }
+    }
+    return 0;
+}

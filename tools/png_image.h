@@ -1,0 +1,19 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "screen/raster.h"
+
+struct PngError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Writes the raster as a 640 x 480, 4-bit palette PNG whose 16 entries are the
+// screen's colours in order, so the file's indices are the raster's colours.
+// Throws PngError naming the file and the problem.
+void writePng(const Raster& raster, const std::string& path);
+
+// Reads a 640 x 480 palette PNG back into colour indices, matching each
+// palette entry to the screen colour of the same RGB. Throws PngError when the
+// file cannot be read, has another size or type, or uses a colour the screen lacks.
+Raster readPng(const std::string& path);

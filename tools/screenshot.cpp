@@ -1,0 +1,73 @@
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "platform/scripted_platform.h"
+#include "png_image.h"
+#include "screen/key_queue.h"
+#include "screen/program_end.h"
+#include "screen/screen.h"
+
+namespace {
+constexpr const char* usage =
+    "usage: twin-paradox-screenshot OUT.png [KEYS...]\n"
+    "Runs the program on a virtual clock and writes the last picture it showed, once it\n"
+    "waits for a key that the script does not hold, or ends.\n"
+    "Each KEYS argument is typed one virtual second after the one before, one key per\n"
+    "character; \\r is ENTER, \\e Esc, \\b Backspace, \\t Tab, \\\\ a backslash.\n"
+    "An empty argument presses Shift alone.\n"
+    "Example, the title screen with the speed prompt: twin-paradox-screenshot title.png x x\n";
+
+// The keys of one argument, or false for an unknown escape.
+bool scriptKeys(ScriptedPlatform& platform, Ticks at, std::string_view text) {
+    if (text.empty()) {
+        platform.modifierAt(at);
+        return true;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            platform.keyAt(at, std::string(1, text[i]));
+            continue;
+        }
+        if (++i == text.size()) return false;
+        switch (text[i]) {
+            case 'r': platform.keyAt(at, keys::enter); break;
+            case 'e': platform.keyAt(at, keys::escape); break;
+            case 'b': platform.keyAt(at, keys::backspace); break;
+            case 't': platform.keyAt(at, keys::tab); break;
+            case '\\': platform.keyAt(at, "\\"); break;
+            default: return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string_view(argv[1]).starts_with("-")) {
+        std::cerr << usage;
+        return 2;
+    }
+    const std::string outputPath = argv[1];
+    ScriptedPlatform platform;
+    for (int i = 2; i < argc; ++i) {
+        if (!scriptKeys(platform, seconds(i - 1), argv[i])) {
+            std::cerr << "twin-paradox-screenshot: unknown escape in \"" << argv[i] << "\"\n" << usage;
+            return 2;
+        }
+    }
+    Screen screen(platform);
+    try {
+        runProgram(screen);
+    } catch (const ScriptedPlatform::ScriptExhausted&) {
+    } catch (const ProgramEnd&) {
+    }
+    try {
+        writePng(platform.lastPresented, outputPath);
+    } catch (const PngError& error) {
+        std::cerr << "twin-paradox-screenshot: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

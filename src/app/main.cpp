@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,5 +21,10 @@ int main() {
     } catch (const ProgramEnd& end) {
         platform->restoreDisplay();
         return end.exitStatus;
+    } catch (const std::exception& failure) {
+        // Not expected to happen; the display is given back all the same.
+        platform->restoreDisplay();
+        std::cerr << "twin-paradox: " << failure.what() << "\n";
+        return 1;
     }
 }

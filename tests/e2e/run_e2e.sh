@@ -62,7 +62,7 @@ until xdotool get_desktop >/dev/null 2>&1; do
     sleep 0.05
 done
 
-# Takes screenshots until the probe's checks hold; fails after 10 seconds.
+# Takes screenshots until the probe's checks hold; fails after wait_limit_ms (10 seconds unless set).
 # With --window-of WINDOW first, the picture is looked for in that window, as it
 # is at each try and once it no longer fills the screen.
 expect_screen() {
@@ -70,7 +70,7 @@ expect_screen() {
     local in_window=""
     if [[ $1 == --window-of ]]; then in_window=$2; shift 2; fi
     local shot=$work/shot.xwd result="" area=()
-    local deadline=$(( $(now_ms) + 10000 ))
+    local deadline=$(( $(now_ms) + ${wait_limit_ms:-10000} ))
     while :; do
         if [[ -n $program ]] && exited; then fail "$what: the program ended; stderr: $(cat "$work/stderr")"; fi
         if [[ -n $in_window ]]; then
@@ -174,6 +174,26 @@ done
 echo "e2e: bell: $(bell_samples) samples of the tone's positive half"
 xdotool key alt+F4
 expect_exit "window closed" 2000 0
+
+# A whole run at 0.5: both observations play in real time, and the pictures at
+# the pause and at the final prompt are the ones the unit tests keep.
+data=$(realpath "$(dirname "$0")/../data")
+start_program
+expect_screen "first introduction page for the run" "${page1[@]}"
+xdotool key x
+expect_screen "second introduction page for the run" "${page2[@]}"
+xdotool key x
+expect_screen "title screen for the run" "${titleScreen[@]}"
+xdotool type 0.5
+xdotool key Return
+run_started=$(now_ms)
+wait_limit_ms=60000 expect_screen "pause after observation 1" text 1 1 11 "(Wait a sec...)" matches "$data/pause-0.5.png"
+echo "e2e: the pause began $(( $(now_ms) - run_started )) ms after ENTER"
+wait_limit_ms=60000 expect_screen "final prompt after observation 2" \
+    text 1 1 11 "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)" matches "$data/final-0.5.png"
+echo "e2e: the final prompt came $(( $(now_ms) - run_started )) ms after ENTER"
+xdotool key space
+expect_exit "SPACE at the final prompt" 1000 0
 
 # No display: one line naming the problem, exit status 1.
 status=0

@@ -9,6 +9,7 @@
 //          blank ROW                     every pixel of the text row is colour 0
 //          painted ROW COLOUR            the text row has pixels in COLOUR and none in another colour but 0
 //          absent COLOUR                 no pixel of the picture has COLOUR
+//          matches PNG                   every pixel equals the picture in the PNG file
 //
 // Exit status 0 when every check holds, 1 when one fails (the first failure is
 // printed), 2 when the screenshot cannot be read or holds no such picture.
@@ -286,6 +287,24 @@ int main(int argc, char** argv) {
                         std::cout << "colour " << colour << " is present at pixel (" << x << ", " << y << ")\n";
                         return 1;
                     }
+            i += 2;
+        } else if (check == "matches" && i + 1 < argc) {
+            Raster reference;
+            try {
+                reference = readPng(argv[i + 1]);
+            } catch (const PngError& error) {
+                Screenshot::fail(error.what());
+            }
+            int differing = 0;
+            for (int y = 0; y < Raster::height; ++y)
+                for (int x = 0; x < Raster::width; ++x)
+                    if (raster.at(x, y) != reference.at(x, y) && differing++ == 0)
+                        std::cout << "pixel (" << x << ", " << y << ") is colour " << int{raster.at(x, y)} << ", not "
+                                  << int{reference.at(x, y)} << " as in " << argv[i + 1];
+            if (differing) {
+                std::cout << " (" << differing << " pixels differ)\n";
+                return 1;
+            }
             i += 2;
         } else {
             Screenshot::fail("unknown or incomplete check: " + check);

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Builds the browser version: one self-contained page, BUILD_DIR/index.html.
-# Usage: web/build.sh [BUILD_DIR]   (default: build-web)
+# With --unit-tests it also builds the unit tests for node, BUILD_DIR/unit_tests_node.js.
+# Usage: web/build.sh [--unit-tests] [BUILD_DIR]   (default: build-web)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+unitTests=OFF
+if [[ "${1:-}" == --unit-tests ]]; then
+  unitTests=ON
+  shift
+fi
 build=$(realpath -m "${1:-$root/build-web}")
 
 if ! command -v emcmake >/dev/null; then
@@ -19,6 +25,9 @@ if [[ -z "${NODE_PATH:-}" ]]; then
   done
 fi
 
-emcmake cmake -S "$root/web" -B "$build" >/dev/null
+emcmake cmake -S "$root/web" -B "$build" -DTWIN_WEB_UNIT_TESTS="$unitTests" >/dev/null
 cmake --build "$build" -j "$(nproc)"
+if [[ "$unitTests" == ON ]]; then
+  cmake --build "$build" -j "$(nproc)" --target unit_tests_node
+fi
 echo "web/build.sh: $build/index.html, $(stat -c %s "$build/index.html") bytes"

@@ -1,8 +1,9 @@
 #pragma once
-// Emscripten 3.1.6 ships libc++ 13, whose <charconv> has no floating-point
-// conversions. The web build includes this header in every source so the shared
-// code compiles unchanged; the stand-ins keep std::from_chars' and
-// std::to_chars' results, with musl's correctly rounded strtof and exact printf.
+// Emscripten 3.1.6 ships libc++ 13, which lacks the floating-point conversions
+// of <charconv> and std::bit_cast. The web build includes this header in every
+// source so the shared code compiles unchanged; the stand-ins keep the standard
+// functions' results, with musl's correctly rounded strtof and exact printf.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,12 @@
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 namespace std {
+template <class To, class From>
+constexpr To bit_cast(const From& from) noexcept {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
     const char* spec = format == chars_format::scientific ? "%.*e" : format == chars_format::fixed ? "%.*f" : "%.*g";
     const int length = std::snprintf(first, static_cast<size_t>(last - first), spec, precision, value);

@@ -220,8 +220,10 @@ try {
   if (observationSeconds < shortestObservation)
     throw new Error(`observation 1 took ${observationSeconds.toFixed(1)} s, less than ${shortestObservation} s: the clock runs fast`);
 
-  await waitFor("the closing line after SPACE at the pause", 15, () => page.evaluate(() =>
-    document.getElementById("screen").hidden && !document.getElementById("closing").hidden));
+  await waitFor("the closing line in place of the canvas after SPACE at the pause", 15, () => page.evaluate(() => {
+    const shown = (id) => getComputedStyle(document.getElementById(id)).display !== "none";
+    return !shown("screen") && shown("closing") && document.body.innerText.trim().startsWith("The program has ended.");
+  }));
   console.log(`browser: canvas at the pause matches ${referenceFile}; observation 1 took ${observationSeconds.toFixed(1)} s; closing line shown`);
 } catch (error) {
   failure = error;

@@ -168,8 +168,10 @@ if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
 const pageErrors = [];
 let failure = null;
+let page = null;
+let pictureWritten = false;
 try {
-  const page = await browser.newPage();
+  page = await browser.newPage();
   page.on("pageerror", (error) => pageErrors.push(String(error)));
   page.on("console", (message) => { if (message.type() === "error") pageErrors.push(message.text()); });
   await page.goto(url);
@@ -214,6 +216,7 @@ try {
     fs.mkdirSync(outputDir, { recursive: true });
     const actualFile = path.join(outputDir, `browser-${path.basename(referenceFile)}`);
     writePalettePng(actualFile, atPause, palette);
+    pictureWritten = true;
     throw new Error(`the canvas at the pause differs from ${referenceFile} in ${differing} pixels, ` +
       `x ${box.left}..${box.right}, y ${box.top}..${box.bottom}; the browser's picture is ${actualFile}`);
   }
@@ -227,6 +230,16 @@ try {
   console.log(`browser: canvas at the pause matches ${referenceFile}; observation 1 took ${observationSeconds.toFixed(1)} s; closing line shown`);
 } catch (error) {
   failure = error;
+  if (page && !pictureWritten) {
+    try {
+      fs.mkdirSync(outputDir, { recursive: true });
+      const actualFile = path.join(outputDir, "browser-at-failure.png");
+      writePalettePng(actualFile, await canvasIndices(page, reference.palette), reference.palette);
+      failure.message += `; the canvas then is ${actualFile}`;
+    } catch {
+      // The page may be gone; the failure itself is what counts.
+    }
+  }
 } finally {
   await browser.close();
   server.close();

@@ -20,8 +20,8 @@ constexpr To bit_cast(const From& from) noexcept {
 }
 
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
-    const char* spec = format == chars_format::scientific ? "%.*e" : format == chars_format::fixed ? "%.*f" : "%.*g";
-    const int length = std::snprintf(first, static_cast<size_t>(last - first), spec, precision, value);
+    const char* pattern = format == chars_format::scientific ? "%.*e" : format == chars_format::fixed ? "%.*f" : "%.*g";
+    const int length = std::snprintf(first, static_cast<size_t>(last - first), pattern, precision, value);
     if (length < 0 || length >= last - first) return {last, errc::value_too_large};
     return {first + length, errc{}};
 }

@@ -8,7 +8,12 @@ packages=(
     libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
     xvfb openbox xdotool x11-apps   # the end-to-end test: virtual display, window manager, keys, xwd
+    emscripten chromium   # the browser version and its test in headless Chromium
 )
+# Node and npm may come from elsewhere than Debian (NodeSource ships npm inside
+# its nodejs); Debian's packages are only asked for when the commands are missing.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential g++ cmake ninja-build gzip
-    libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+    libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
     xvfb openbox xdotool x11-apps   # the end-to-end test: virtual display, window manager, keys, xwd
     emscripten chromium   # the browser version and its test in headless Chromium

@@ -14,8 +14,6 @@
 #include "screen/text.h"
 
 namespace {
-constexpr float lowerSpeedBound = 0.1f;
-constexpr float upperSpeedBound = 0.9999f;
 constexpr int promptColour = 11;
 const std::string endKey = " ";
 const std::string newSpeedKey = "\r";
@@ -55,7 +53,7 @@ void promptSpeed(SceneState& s, Screen& screen) {
     setTextColour(screen, promptColour);
     setTextCursor(screen, 8, 1);
     s.beta = readNumber(screen, "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ");
-    if (s.beta < lowerSpeedBound || s.beta > upperSpeedBound) endProgram(screen);
+    if (!speedAccepted(s.beta)) endProgram(screen);
     clearScreen(screen);
 }
 

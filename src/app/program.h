@@ -7,6 +7,9 @@ struct SceneState;
 inline constexpr const char* programTitle = "SOLVARiMEX: the TWIN PARADOX";
 inline constexpr const char* creditsLine = "A teaching animation of special relativity";
 
+// Whether the speed prompt accepts a speed: 0.1 to 0.9999 as single-precision values, both included.
+constexpr bool speedAccepted(float beta) { return !(beta < 0.1f || beta > 0.9999f); }
+
 // Runs the whole program: start-up, introduction pages, then the main loop.
 // Never returns; the program ends by throwing ProgramEnd.
 [[noreturn]] void runProgram(Screen& screen);

@@ -1,0 +1,345 @@
+#include "gif_export/gif_export.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "gif_export/gif_writer.h"
+#include "platform/scripted_platform.h"
+#include "screen/program_end.h"
+#include "screen/screen.h"
+#include "support/cells.h"
+#include "tools/gif_decoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr Ticks hundredth = Ticks(10'000'000);
+
+// A fresh, empty folder for one test.
+fs::path freshFolder(const std::string& name) {
+    const fs::path folder = fs::path(TWIN_TEST_OUTPUT_DIR) / "gif_export" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string messages, errors;
+};
+
+Outcome runTool(const std::vector<std::string>& arguments) {
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    std::ostringstream messages, errors;
+    Outcome o;
+    o.status = exportGif(views, messages, errors);
+    o.messages = messages.str();
+    o.errors = errors.str();
+    return o;
+}
+
+// A fingerprint of one picture, eight pixels at a time in four independent lanes.
+std::uint64_t pictureHash(const Raster& picture) {
+    std::uint64_t lanes[4] = {14695981039346656037ull, 1, 2, 3};
+    const std::uint8_t* pixels = picture.pixels().data();
+    for (std::size_t at = 0; at < picture.pixels().size(); at += sizeof lanes)
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, pixels + at + 8 * lane, 8);
+            lanes[lane] = (lanes[lane] ^ word) * 1099511628211ull;
+        }
+    std::uint64_t hash = 0;
+    for (std::uint64_t lane : lanes) hash = (hash ^ lane ^ (lane >> 31)) * 0x9E3779B97F4A7C15ull;
+    return hash;
+}
+
+// Frames as (picture fingerprint, delay), an equal picture lengthening the one before, as the GIF stores them.
+struct FingerprintSink : FrameSink {
+    std::vector<std::pair<std::uint64_t, int>> frames;
+    void addFrame(const Raster& picture, int delay) override {
+        const std::uint64_t hash = pictureHash(picture);
+        if (!frames.empty() && frames.back().first == hash)
+            frames.back().second += delay;
+        else
+            frames.push_back({hash, delay});
+    }
+    void lengthenLastFrame(int hundredths) override { frames.back().second += hundredths; }
+};
+
+// What the program itself shows at a speed: the pictures it presents from the
+// first frame of observation 1 on, until SPACE answers the final prompt, and
+// the frames they make for a clip [from, to).
+struct ProgramPictures {
+    std::vector<std::uint64_t> hashes;
+    std::vector<Ticks> times;
+    Raster finalPicture;
+    FingerprintSink expected;
+
+    explicit ProgramPictures(const std::string& typedSpeed, Ticks from = Ticks(0), Ticks to = Ticks::max()) {
+        ScriptedPlatform platform;
+        Screen screen(platform);
+        FramePacer pacer(expected, from, to);
+        platform.keyAt(seconds(1), "a");
+        platform.keyAt(seconds(2), "b");
+        platform.typeAt(seconds(3), typedSpeed + "\r");
+        platform.keyAt(seconds(1000), " ");
+        const auto take = [&](const Raster& picture, Ticks at) {
+            hashes.push_back(pictureHash(picture));
+            times.push_back(at);
+            pacer.present(picture, at);
+        };
+        screen.onFramePause = [&] {
+            if (times.empty()) take(platform.lastPresented, platform.now());
+        };
+        platform.onPresent = [&](const Raster& picture, Ticks at) {
+            if (!times.empty()) take(picture, at);
+        };
+        try {
+            runProgram(screen);
+        } catch (const ProgramEnd&) {
+        }
+        finalPicture = platform.lastPresented;
+        if (!times.empty()) pacer.finish(times.back() + finalPictureHold);
+    }
+};
+
+// The picture a canvas shows at `scale`, and whether every pixel is repeated scale x scale times.
+Raster reduced(const std::vector<std::uint8_t>& canvas, int scale, bool& repeated) {
+    if (scale == 1) {
+        repeated = true;
+        return DecodedGif::toRaster(canvas);
+    }
+    const int width = Raster::width * scale;
+    Raster picture;
+    repeated = true;
+    for (int y = 0; y < Raster::height * scale; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t colour = canvas[static_cast<std::size_t>(y * width + x)];
+            if (x % scale == 0 && y % scale == 0)
+                picture.set(x / scale, y / scale, colour);
+            else if (colour != picture.at(x / scale, y / scale))
+                repeated = false;
+        }
+    return picture;
+}
+}  // namespace
+
+struct ExportCase {
+    const char* name;
+    std::string speed;
+    std::vector<std::string> options;
+    int scale;
+    Ticks from, to;  // the clip asked for; to = max: up to the end
+};
+
+void PrintTo(const ExportCase& c, std::ostream* out) { *out << c.name; }
+
+class GifExportRun : public testing::TestWithParam<ExportCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, GifExportRun,
+    testing::Values(ExportCase{"WholeRunAtHalf", "0.5", {}, 1, Ticks(0), Ticks::max()},
+                    ExportCase{"EndOfARunAt0_9999", "0.9999", {"--from", "70"}, 1, seconds(70), Ticks::max()},
+                    ExportCase{"ThreeSecondsFrom10s", "0.5", {"--from", "10", "--to", "13"}, 1, seconds(10),
+                               seconds(13)},
+                    ExportCase{"AcrossThePauseEnlarged", "0.5", {"--scale", "2", "--from", "33.5", "--to", "38.5"}, 2,
+                               seconds(33.5), seconds(38.5)}),
+    [](const testing::TestParamInfo<ExportCase>& each) { return std::string(each.param.name); });
+
+TEST_P(GifExportRun, WritesWhatTheProgramShowsWithDelaysOfTwoHundredthsOrMore) {
+    const ExportCase& c = GetParam();
+    const fs::path folder = freshFolder(c.name);
+    const fs::path output = folder / "run.gif";
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back(c.speed);
+    arguments.push_back(output.string());
+    const Outcome o = runTool(arguments);
+    ASSERT_EQ(0, o.status) << o.errors;
+    EXPECT_EQ("", o.errors);
+    EXPECT_EQ(std::vector<std::string>{"run.gif"}, filesIn(folder));
+
+    const ProgramPictures program(c.speed, c.from, c.to);
+    ASSERT_GT(program.times.size(), 2000u);
+    const Ticks runLength = program.times.back() + finalPictureHold - program.times.front();
+    const Ticks clipLength = std::min(c.to, runLength) - c.from;
+
+    const DecodedGif gif = DecodedGif::fromFile(output.string());
+    ASSERT_TRUE(gif.ok());
+    ASSERT_EQ(640 * c.scale, gif.width());
+    ASSERT_EQ(480 * c.scale, gif.height());
+    const std::vector<Rgb> colours = gif.globalColours();
+    ASSERT_EQ(palette.size(), colours.size());
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        EXPECT_TRUE(colours[i].red == palette[i].red && colours[i].green == palette[i].green &&
+                    colours[i].blue == palette[i].blue)
+            << "colour " << i;
+    EXPECT_TRUE(gif.loopsEndlessly());
+
+    // The frames that the program's own pictures make.
+    const auto& expected = program.expected.frames;
+    ASSERT_EQ(static_cast<int>(expected.size()), gif.frameCount());
+    int elapsed = 0;  // hundredths
+    int framesNotAsExpected = 0;
+    int framesNotRepeated = 0;
+    Raster last;
+    gif.play([&](int index, const std::vector<std::uint8_t>& canvas) {
+        const int delay = gif.frame(index).delay;
+        EXPECT_GE(delay, 2) << "frame " << index;
+        bool repeated = false;
+        last = reduced(canvas, c.scale, repeated);
+        if (!repeated) ++framesNotRepeated;
+        const auto& [hash, expectedDelay] = expected[static_cast<std::size_t>(index)];
+        if (pictureHash(last) != hash || delay != expectedDelay) ++framesNotAsExpected;
+        elapsed += delay;
+    });
+    EXPECT_EQ(0, framesNotAsExpected);
+    EXPECT_EQ(0, framesNotRepeated);
+    EXPECT_LT(std::chrono::abs(elapsed * hundredth - clipLength), hundredth)
+        << elapsed << " hundredths for " << clipLength.count() << " ns";
+    if (c.to == Ticks::max()) {
+        EXPECT_TRUE(last == program.finalPicture) << "the last frame is not the final prompt";
+    }
+}
+
+TEST(GifExport, RecordsFromTheFirstFrameOfObservationOneToTheFinalPrompt) {
+    int pictures = 0;
+    Raster first, last;
+    recordRun(0.5f, [&](const Raster& picture, Ticks) {
+        if (pictures++ == 0) first = picture;
+        last = picture;
+    });
+    // Every frame of both observations (2002 and 1872 at 0.5), the one-second
+    // pauses (one in observation 1, three in observation 2), the pause between
+    // the observations and the final prompt.
+    EXPECT_EQ(2002 + 1872 + 4 + 1 + 1, pictures);
+    EXPECT_TRUE(textShows(first, 3, 35, "(v = 0.50c)", 11));
+    EXPECT_TRUE(textShows(first, 7, 10, "time:   0.00 Ys", 7));
+    EXPECT_TRUE(textShows(last, 1, 1, "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)", 11));
+}
+
+TEST(GifExport, TakesSpeedsAndOptionsAsThePromptWouldTakeThem) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        float beta;
+        int scale;
+    };
+    const Case cases[] = {
+        {{"0.1", "a.gif"}, 0.1f, 1},
+        {{".1", "a.gif"}, 0.1f, 1},
+        {{"1D-1", "a.gif"}, 0.1f, 1},
+        {{"0.9999", "a.gif"}, 0.9999f, 1},
+        {{"0.99990", "a.gif"}, 0.9999f, 1},
+        {{" +.5 ", "a.gif"}, 0.5f, 1},
+        {{"--scale", "4", "5E-1", "a.gif"}, 0.5f, 4},
+        {{"0.5", "--scale", "1", "a.gif"}, 0.5f, 1},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const std::optional<ExportOptions> options = parseArguments(c.arguments, problem);
+        ASSERT_TRUE(options) << c.arguments[0] << ": " << problem;
+        EXPECT_EQ(c.beta, options->beta) << c.arguments[0];
+        EXPECT_EQ(c.scale, options->scale) << c.arguments[0];
+        EXPECT_EQ("a.gif", options->output);
+    }
+}
+
+TEST(GifExport, BadCommandLinesEndWithStatusTwoAndWriteNothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"abc", "OUT"},
+        {"0.5x", "OUT"},
+        {"", "OUT"},
+        {"0", "OUT"},
+        {"0.09", "OUT"},
+        {"1", "OUT"},
+        {"0.99995", "OUT"},
+        {"-0.5", "OUT"},
+        {"1E99", "OUT"},
+        {"--scale", "0", "0.5", "OUT"},
+        {"--scale", "5", "0.5", "OUT"},
+        {"--scale", "2.5", "0.5", "OUT"},
+        {"--scale", "two", "0.5", "OUT"},
+        {"0.5", "OUT", "--scale"},
+        {"--size", "2", "0.5", "OUT"},
+        {"--from", "-1", "0.5", "OUT"},
+        {"--from", "5", "--to", "5", "0.5", "OUT"},
+        {"--from", "1000", "0.5", "OUT"},
+        {"0.5"},
+        {"0.5", "OUT", "OUT"},
+        {},
+    };
+    for (const bool outputExists : {false, true}) {
+        for (const std::vector<std::string>& pattern : cases) {
+            const fs::path folder = freshFolder("bad");
+            const fs::path output = folder / "out.gif";
+            if (outputExists) std::ofstream(output) << "earlier output";
+            std::vector<std::string> arguments = pattern;
+            std::string line;
+            for (std::string& argument : arguments) {
+                if (argument == "OUT") argument = output.string();
+                line += " [" + argument + "]";
+            }
+            const Outcome o = runTool(arguments);
+            EXPECT_EQ(2, o.status) << line;
+            EXPECT_TRUE(o.errors.starts_with("twin-paradox-gif: ")) << line << ": " << o.errors;
+            EXPECT_EQ(1, std::count(o.errors.begin(), o.errors.end(), '\n')) << line << ": " << o.errors;
+            if (outputExists) {
+                EXPECT_EQ(std::vector<std::string>{"out.gif"}, filesIn(folder)) << line;
+                EXPECT_EQ("earlier output", contentOf(output)) << line;
+            } else {
+                EXPECT_TRUE(filesIn(folder).empty()) << line;
+            }
+        }
+    }
+}
+
+TEST(GifExport, ReplacesAnExistingOutputOnlyWithACompleteOne) {
+    const fs::path folder = freshFolder("replace");
+    const fs::path output = folder / "out.gif";
+    std::ofstream(output) << "earlier output";
+    const Outcome o = runTool({"--to", "1", "0.5", output.string()});
+    ASSERT_EQ(0, o.status) << o.errors;
+    EXPECT_EQ(std::vector<std::string>{"out.gif"}, filesIn(folder));
+    EXPECT_TRUE(DecodedGif::fromFile(output.string()).ok());
+}
+
+TEST(GifExport, AnOutputThatCannotBeWrittenEndsWithStatusOneAndLeavesNothing) {
+    struct Case {
+        const char* what;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"a folder of that name", "taken"},
+        {"a missing folder", "missing/out.gif"},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = freshFolder("unwritable");
+        fs::create_directory(folder / "taken");
+        const Outcome o = runTool({"--to", "1", "0.5", (folder / c.output).string()});
+        EXPECT_EQ(1, o.status) << c.what;
+        EXPECT_TRUE(o.errors.starts_with("twin-paradox-gif: ")) << c.what << ": " << o.errors;
+        EXPECT_EQ(std::vector<std::string>{"taken"}, filesIn(folder)) << c.what;
+        EXPECT_TRUE(fs::is_directory(folder / "taken")) << c.what;
+    }
+}

@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "platform/argb_rows.h"
 #include "screen/key_queue.h"
-#include "screen/palette.h"
 #include "screen/program_end.h"
 #include "screen/raster.h"
 
@@ -142,7 +141,7 @@ struct SdlPlatform::State {
     bool restored = false;
     // The raster as the texture holds it, kept so a lost texture can be rebuilt.
     std::vector<Uint32> argb = std::vector<Uint32>(Raster::width * Raster::height, 0xFF000000u);
-    std::array<Uint32, 16> argbOf{};
+    ArgbPalette argbOf = argbPalette();
     // Set when a key-down already queued the key, so its text input (if any) is not queued twice.
     bool textTakenByKeyDown = false;
 
@@ -271,8 +270,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform);
     platform->state_ = std::make_unique<State>();
     State& s = *platform->state_;
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        s.argbOf[i] = 0xFF000000u | Uint32{palette[i].red} << 16 | Uint32{palette[i].green} << 8 | palette[i].blue;
 
     // Leaving the window (to show slides, say) should not minimise the picture.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -313,11 +310,7 @@ void SdlPlatform::present(const Raster& raster) {
     if (s.restored) return;
     const Raster::RowRange rows = raster.dirtyRows();
     if (!rows.empty()) {
-        for (int y = rows.first; y <= rows.last; ++y) {
-            const std::uint8_t* colours = raster.row(y);
-            Uint32* out = &s.argb[static_cast<std::size_t>(y) * Raster::width];
-            for (int x = 0; x < Raster::width; ++x) out[x] = s.argbOf[colours[x] & 15u];
-        }
+        convertRows(raster, rows.first, rows.last, s.argbOf, s.argb.data());
         const SDL_Rect changed{0, rows.first, Raster::width, rows.last - rows.first + 1};
         if (s.texture)
             SDL_UpdateTexture(s.texture, &changed, &s.argb[static_cast<std::size_t>(rows.first) * Raster::width],

@@ -22,7 +22,9 @@ std::int16_t toPixelCoordinate(long double rounded) {
     if (std::isnan(rounded)) return std::numeric_limits<std::int16_t>::min();
     if (rounded < -32768.0L) return std::numeric_limits<std::int16_t>::min();
     if (rounded > 32767.0L) return std::numeric_limits<std::int16_t>::max();
-    return static_cast<std::int16_t>(rounded);
+    // By way of double, exact for these whole numbers: a direct conversion
+    // switches the x87 rounding mode twice, which costs more than the mapping.
+    return static_cast<std::int16_t>(static_cast<int>(static_cast<double>(rounded)));
 }
 
 bool insideClip(std::int64_t x, std::int64_t y) { return x >= 0 && x <= lastColumn && y >= 0 && y <= lastRow; }
@@ -227,10 +229,12 @@ void pixelToWorld(Screen& screen) {
 }  // namespace
 
 Pixel worldToPixel(const WorldWindow& window, float x, float y) {
-    if (!window.active) return {toPixelCoordinate(std::nearbyintl(x)), toPixelCoordinate(std::nearbyintl(y))};
+    // rintl rounds as nearbyintl does in the default rounding mode, which the
+    // program never changes, without saving and restoring the FPU environment.
+    if (!window.active) return {toPixelCoordinate(std::rintl(x)), toPixelCoordinate(std::rintl(y))};
     // 80-bit: 320 * (639/640) must land just below 319.5
-    const long double px = std::nearbyintl((static_cast<long double>(x) - window.xmin) * window.sx);
-    const long double py = -std::nearbyintl((static_cast<long double>(y) - window.ymax) * window.sy);
+    const long double px = std::rintl((static_cast<long double>(x) - window.xmin) * window.sx);
+    const long double py = -std::rintl((static_cast<long double>(y) - window.ymax) * window.sy);
     return {toPixelCoordinate(px), toPixelCoordinate(py)};
 }
 

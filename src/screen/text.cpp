@@ -1,5 +1,9 @@
 #include "screen/text.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "screen/font.h"
 #include "screen/graphics.h"
 #include "screen/number_template.h"
@@ -11,17 +15,28 @@ constexpr int cellWidth = 8;
 constexpr int cellHeight = 16;
 constexpr int lastScrollingRow = 29;
 
+// For each glyph row, its eight pixels as bytes of 0xFF (glyph) or 0 (background), leftmost first.
+constexpr std::array<std::array<std::uint8_t, cellWidth>, 256> rowMasks = [] {
+    std::array<std::array<std::uint8_t, cellWidth>, 256> masks{};
+    for (std::size_t bits = 0; bits < masks.size(); ++bits)
+        for (std::size_t c = 0; c < cellWidth; ++c) masks[bits][c] = (bits & (0x80u >> c)) ? 0xFF : 0;
+    return masks;
+}();
+
 void paintCell(Raster& raster, int row, int column, char character, int colour) {
     const int x = (column - 1) * cellWidth;
     const int y = (row - 1) * cellHeight;
     const unsigned code = static_cast<unsigned char>(character);
     // Only 32..126 are ever printed; anything else shows as a blank cell.
     const bool printable = code >= 32 && code <= 126;
+    // Eight pixels at a time: the row's mask with every byte cut down to the colour.
+    const std::uint64_t colourBytes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
     for (int r = 0; r < cellHeight; ++r) {
         const std::uint8_t bits = printable ? fontGlyphs[code - 32][static_cast<std::size_t>(r)] : 0;
-        std::uint8_t* pixels = raster.mutableRow(y + r) + x;
-        for (int c = 0; c < cellWidth; ++c)
-            pixels[c] = (bits & (0x80 >> c)) ? static_cast<std::uint8_t>(colour) : 0;
+        std::uint64_t pixels = 0;
+        std::memcpy(&pixels, rowMasks[bits].data(), cellWidth);
+        pixels &= colourBytes;
+        std::memcpy(raster.mutableRow(y + r) + x, &pixels, cellWidth);
     }
 }
 }  // namespace

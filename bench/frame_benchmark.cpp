@@ -1,0 +1,169 @@
+// The program's own drawing work, timed on a virtual clock so that no frame
+// pause sleeps: one frame of each observation, the whole run of both, and the
+// conversion of the raster into the window's texture format.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "app/program.h"
+#include "model/observations.h"
+#include "model/scene_state.h"
+#include "model/trip.h"
+#include "platform/argb_rows.h"
+#include "platform/scripted_platform.h"
+#include "scene/clocks.h"
+#include "scene/data_panel.h"
+#include "screen/screen.h"
+#include "screen/text.h"
+
+namespace {
+constexpr float benchmarkBeta = 0.5f;
+
+// The scripted platform without its copy of every presented raster, which
+// would cost more than the frame itself.
+class NoDisplayPlatform : public ScriptedPlatform {
+public:
+    void present(const Raster& raster) override {
+        ++presentCount;
+        if (onPresent) onPresent(raster, now());
+    }
+};
+
+// Start-up done, the introduction paged through, the speed derived.
+struct Run {
+    NoDisplayPlatform platform;
+    Screen screen{platform};
+    SceneState state;
+    int framePauses = 0;
+
+    Run() {
+        platform.keyAt(seconds(1), "a");
+        platform.keyAt(seconds(2), "b");
+        startUp(state, screen);
+        clearScreen(screen);
+        state.beta = benchmarkBeta;
+        deriveTrip(state);
+        resetScene(state);
+        screen.onFramePause = [this] { ++framePauses; };
+    }
+};
+
+// Seconds per frame, from the time of all iterations.
+benchmark::Counter perFrame(int framesPerIteration) {
+    return benchmark::Counter(framesPerIteration,
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Every frame of observation 1: compute, draw, panel, pause, erase.
+void homeObservationFrame(benchmark::State& bench) {
+    Run run;
+    for (auto _ : bench) {
+        run.framePauses = 0;
+        resetScene(run.state);
+        runHomeObservation(run.state, run.screen);
+    }
+    bench.counters["frames"] = run.framePauses;
+    bench.counters["per_frame"] = perFrame(run.framePauses);
+}
+BENCHMARK(homeObservationFrame)->Unit(benchmark::kMillisecond);
+
+// Every frame of observation 2, the turn-around included.
+void travelObservationFrame(benchmark::State& bench) {
+    Run run;
+    for (auto _ : bench) {
+        run.framePauses = 0;
+        resetScene(run.state);
+        runTravelObservation(run.state, run.screen);
+    }
+    bench.counters["frames"] = run.framePauses;
+    bench.counters["per_frame"] = perFrame(run.framePauses);
+}
+BENCHMARK(travelObservationFrame)->Unit(benchmark::kMillisecond);
+
+// One repeat as the program plays it: both observations and the pause between them.
+void wholeRun(benchmark::State& bench) {
+    Run run;
+    for (auto _ : bench) {
+        run.framePauses = 0;
+        resetScene(run.state);
+        runHomeObservation(run.state, run.screen);
+        pauseBetweenObservations(run.state, run.screen);
+        runTravelObservation(run.state, run.screen);
+    }
+    bench.counters["frames"] = run.framePauses;
+    bench.counters["per_frame"] = perFrame(run.framePauses);
+}
+BENCHMARK(wholeRun)->Unit(benchmark::kMillisecond);
+
+// The parts of a frame, to see where its time goes.
+void dataPanel(benchmark::State& bench) {
+    Run run;
+    run.state.leftTitle = "1: OBSERVATION HOMETWIN";
+    run.state.rightTitle = "(corresp. data TravTwin)";
+    run.state.leftTopTime = 37.55f;
+    run.state.leftBottomTime = 37.55f;
+    run.state.rightTopTime = 32.519f;
+    run.state.rightBottomTime = 43.3f;
+    run.state.leftDistance = 18.775f;
+    run.state.rightDistance = -21.65f;
+    for (auto _ : bench) printDataPanel(run.state, run.screen);
+}
+BENCHMARK(dataPanel)->Unit(benchmark::kMicrosecond);
+
+void clockHandsDrawnAndErased(benchmark::State& bench) {
+    Run run;
+    run.state.leftTopTime = 37.55f;
+    run.state.leftBottomTime = 37.55f;
+    run.state.rightTopTime = 32.519f;
+    run.state.rightBottomTime = 43.3f;
+    run.state.leftDistance = 18.775f;
+    run.state.rightDistance = -21.65f;
+    for (auto _ : bench) {
+        drawClockHands(run.state, run.screen);
+        eraseClockHands(run.state, run.screen);
+    }
+}
+BENCHMARK(clockHandsDrawnAndErased)->Unit(benchmark::kMicrosecond);
+
+// The raster of observation 1 as it is presented in the middle of the out-trip,
+// with the rows that changed since the present before.
+Raster typicalFrame() {
+    Run run;
+    Raster captured;
+    int presents = 0;
+    run.platform.onPresent = [&](const Raster& raster, Ticks) {
+        if (++presents == 500) captured = raster;
+    };
+    runHomeObservation(run.state, run.screen);
+    return captured;
+}
+
+void argbFullRaster(benchmark::State& bench) {
+    Raster raster = typicalFrame();
+    const ArgbPalette colours = argbPalette();
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(Raster::width) * Raster::height);
+    for (auto _ : bench) {
+        convertRows(raster, 0, Raster::height - 1, colours, argb.data());
+        benchmark::DoNotOptimize(argb.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(argbFullRaster)->Unit(benchmark::kMicrosecond);
+
+void argbTypicalFrameRows(benchmark::State& bench) {
+    Raster raster = typicalFrame();
+    const Raster::RowRange rows = raster.dirtyRows();
+    const ArgbPalette colours = argbPalette();
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(Raster::width) * Raster::height);
+    for (auto _ : bench) {
+        convertRows(raster, rows.first, rows.last, colours, argb.data());
+        benchmark::DoNotOptimize(argb.data());
+        benchmark::ClobberMemory();
+    }
+    bench.counters["rows"] = rows.last - rows.first + 1;
+}
+BENCHMARK(argbTypicalFrameRows)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();

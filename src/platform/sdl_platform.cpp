@@ -17,6 +17,7 @@
 #include "screen/raster.h"
 
 namespace {
+constexpr int rowPitch = Raster::width * static_cast<int>(sizeof(Uint32));
 constexpr const char* windowTitle = "SOLVARiMEX: the TWIN PARADOX";
 
 constexpr int bellFrequencyHz = 800;
@@ -139,21 +140,23 @@ struct SdlPlatform::State {
     int audioSampleRate = bellSampleRate;
     bool fullScreen = true;
     bool restored = false;
-    // The raster as the texture holds it, kept so a lost texture can be rebuilt.
-    std::vector<Uint32> argb = std::vector<Uint32>(Raster::width * Raster::height, 0xFF000000u);
-    ArgbPalette argbOf = argbPalette();
+    // The raster as the texture holds it: only rows that change are sent, and a lost texture can be rebuilt.
+    TextureCopy shown;
     // Set when a key-down already queued the key, so its text input (if any) is not queued twice.
     bool textTakenByKeyDown = false;
 
     bool createTexture(std::string& problem) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Raster::width,
-                                    Raster::height);
+        // The words are 0xFFRRGGBB, right for both; the window's own format spares
+        // the software renderer a conversion of every pixel it scales.
+        const Uint32 format = SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                         : SDL_PIXELFORMAT_ARGB8888;
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, Raster::width, Raster::height);
         if (!texture) {
             problem = "cannot create the screen texture: " + oneLine(SDL_GetError());
             return false;
         }
-        SDL_UpdateTexture(texture, nullptr, argb.data(), Raster::width * static_cast<int>(sizeof(Uint32)));
+        SDL_UpdateTexture(texture, nullptr, shown.words(), rowPitch);
         return true;
     }
 
@@ -273,6 +276,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
 
     // Leaving the window (to show slides, say) should not minimise the picture.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A 640 x 480 picture needs no GPU: SDL's software renderer into the
+    // window's plain framebuffer keeps GL out of the process, which starts
+    // faster and uses far less memory (and, where GL is itself software, far
+    // less CPU). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
+    // environment still choose otherwise.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width,
                                 Raster::height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
@@ -308,14 +318,10 @@ SdlPlatform::~SdlPlatform() { restoreDisplay(); }
 void SdlPlatform::present(const Raster& raster) {
     State& s = *state_;
     if (s.restored) return;
-    const Raster::RowRange rows = raster.dirtyRows();
-    if (!rows.empty()) {
-        convertRows(raster, rows.first, rows.last, s.argbOf, s.argb.data());
-        const SDL_Rect changed{0, rows.first, Raster::width, rows.last - rows.first + 1};
-        if (s.texture)
-            SDL_UpdateTexture(s.texture, &changed, &s.argb[static_cast<std::size_t>(rows.first) * Raster::width],
-                              Raster::width * static_cast<int>(sizeof(Uint32)));
-    }
+    s.shown.update(raster, [&](int firstRow, int rowCount) {
+        const SDL_Rect changed{0, firstRow, Raster::width, rowCount};
+        if (s.texture) SDL_UpdateTexture(s.texture, &changed, s.shown.row(firstRow), rowPitch);
+    });
     if (s.texture) s.render();
 }
 

@@ -137,6 +137,7 @@ struct SdlPlatform::State {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_AudioDeviceID audio = 0;
+    bool audioTried = false;
     int audioSampleRate = bellSampleRate;
     bool fullScreen = true;
     bool restored = false;
@@ -309,7 +310,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
     // A full-screen program started from a terminal should take the keyboard at once.
     SDL_RaiseWindow(s.window);
     s.render();
-    s.openAudio();
     return platform;
 }
 
@@ -395,6 +395,13 @@ void SdlPlatform::waitUntil(Ticks deadline) {
 
 void SdlPlatform::bell() {
     State& s = *state_;
+    if (s.restored) return;
+    // Opened at the first bell: most runs never refuse a key, and an open
+    // device keeps a thread feeding it silence.
+    if (!s.audioTried) {
+        s.audioTried = true;
+        s.openAudio();
+    }
     if (s.audio == 0) return;
     const int samples = s.audioSampleRate / 10;
     // Refusals typed in a burst should not pile up into a long buzz.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/argb_rows.h"
@@ -388,9 +389,14 @@ void SdlPlatform::waitUntil(Ticks deadline) {
     }
     const Ticks left = deadline - now();
     if (left <= Ticks::zero()) return;
-    // Rounded up, so a wait never ends just short of its deadline and spins.
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX)));
+    // SDL waits for events in whole milliseconds; the rest is slept, so that a
+    // frame ends on its deadline and not up to a millisecond after it.
+    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(left).count();
+    if (milliseconds > 0 &&
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX))) != 0)
+        return;
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
 }
 
 void SdlPlatform::bell() {

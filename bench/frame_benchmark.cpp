@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -126,21 +127,24 @@ void clockHandsDrawnAndErased(benchmark::State& bench) {
 }
 BENCHMARK(clockHandsDrawnAndErased)->Unit(benchmark::kMicrosecond);
 
-// The raster of observation 1 as it is presented in the middle of the out-trip,
-// with the rows that changed since the present before.
-Raster typicalFrame() {
+// Two pictures of observation 1 presented one after the other in the middle
+// of the out-trip, each with the rows that changed since the present before.
+std::pair<Raster, Raster> typicalFrames() {
     Run run;
-    Raster captured;
+    std::pair<Raster, Raster> captured;
     int presents = 0;
     run.platform.onPresent = [&](const Raster& raster, Ticks) {
-        if (++presents == 500) captured = raster;
+        ++presents;
+        if (presents == 499) captured.first = raster;
+        if (presents == 500) captured.second = raster;
     };
     runHomeObservation(run.state, run.screen);
     return captured;
 }
 
+// The worst case, every row changed, as after the screen is cleared.
 void argbFullRaster(benchmark::State& bench) {
-    Raster raster = typicalFrame();
+    const Raster raster = typicalFrames().second;
     const ArgbPalette colours = argbPalette();
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(Raster::width) * Raster::height);
     for (auto _ : bench) {
@@ -151,19 +155,30 @@ void argbFullRaster(benchmark::State& bench) {
 }
 BENCHMARK(argbFullRaster)->Unit(benchmark::kMicrosecond);
 
-void argbTypicalFrameRows(benchmark::State& bench) {
-    Raster raster = typicalFrame();
-    const Raster::RowRange rows = raster.dirtyRows();
-    const ArgbPalette colours = argbPalette();
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(Raster::width) * Raster::height);
+// What the window does with a frame before drawing it: the rows of the dirty
+// range compared with the texture's copy, and the changed ones converted.
+void textureCopyTypicalFrame(benchmark::State& bench) {
+    auto [before, after] = typicalFrames();
+    // Back and forth between the two pictures: each way, the rows that differ
+    // lie within the dirty range of the later one, so both get that range.
+    const Raster::RowRange rows = after.dirtyRows();
+    before.clearDirty();
+    before.mutableRow(rows.first);
+    before.mutableRow(rows.last);
+    TextureCopy copy;
+    copy.update(before, [](int, int) {});
+    int rowsSent = 0;
     for (auto _ : bench) {
-        convertRows(raster, rows.first, rows.last, colours, argb.data());
-        benchmark::DoNotOptimize(argb.data());
-        benchmark::ClobberMemory();
+        copy.update(after, [&](int, int rowCount) { rowsSent += rowCount; });
+        copy.update(before, [&](int, int rowCount) { rowsSent += rowCount; });
+        benchmark::DoNotOptimize(copy.words());
     }
-    bench.counters["rows"] = rows.last - rows.first + 1;
+    bench.counters["dirty_rows"] = rows.last - rows.first + 1;
+    bench.counters["rows_sent"] = benchmark::Counter(rowsSent / 2.0, benchmark::Counter::kAvgIterations);
+    bench.counters["per_frame"] =
+        benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(argbTypicalFrameRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(textureCopyTypicalFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,0 +1,68 @@
+#include "measuring_platforms.h"
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+
+#include "screen/key_queue.h"
+
+namespace {
+Ticks fromTimeval(const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); }
+}  // namespace
+
+Ticks processCpuTime() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return fromTimeval(usage.ru_utime) + fromTimeval(usage.ru_stime);
+}
+
+Ticks SleepingPlatform::now() {
+    return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void SleepingPlatform::waitUntil(Ticks deadline) {
+    // Nothing could end a wait without limit here: no key ever arrives by itself.
+    if (deadline == forever) throw std::logic_error("the program waits for a key that nobody will type");
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(deadline.count() / 1'000'000'000);
+    until.tv_nsec = static_cast<long>(deadline.count() % 1'000'000'000);
+    // steady_clock is CLOCK_MONOTONIC on Linux.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+KeyScriptPlatform::KeyScriptPlatform(Platform& inner, std::vector<Step> steps)
+    : inner_(inner), steps_(std::move(steps)) {}
+
+void KeyScriptPlatform::present(const Raster& raster) {
+    const Ticks before = inner_.now();
+    const Ticks cpuBefore = processCpuTime();
+    inner_.present(raster);
+    const Ticks after = inner_.now();
+    const Ticks cpuAfter = processCpuTime();
+    presents.push_back({after, cpuAfter, after - before, cpuAfter - cpuBefore, false});
+}
+
+void KeyScriptPlatform::pumpEvents(KeyQueue& keys) {
+    inner_.pumpEvents(keys);
+    if (!armed_ || inner_.now() < due_) return;
+    stepRecords.back().pressed = inner_.now();
+    stepRecords.back().pressedCpu = processCpuTime();
+    for (const std::string& key : steps_[next_].keys) keys.press(key);
+    armed_ = false;
+    ++next_;
+}
+
+void KeyScriptPlatform::waitUntil(Ticks deadline) {
+    if (deadline == forever && !armed_) {
+        if (next_ == steps_.size()) throw ScriptEnded{};
+        armed_ = true;
+        due_ = inner_.now() + steps_[next_].idle;
+        stepRecords.push_back({steps_[next_].name, steps_[next_].idle, inner_.now(), processCpuTime(), {}, {}});
+    }
+    inner_.waitUntil(armed_ ? std::min(deadline, due_) : deadline);
+}

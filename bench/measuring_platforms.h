@@ -1,0 +1,65 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "screen/platform.h"
+
+// CPU time of the whole process, every thread included (user and system).
+Ticks processCpuTime();
+
+// Real time on the monotonic clock, waits slept through, nothing shown: the
+// program's own work with presenting left out. Keys come only from a wrapper.
+class SleepingPlatform : public Platform {
+public:
+    void present(const Raster&) override {}
+    void pumpEvents(KeyQueue&) override {}
+    Ticks now() override;
+    void waitUntil(Ticks deadline) override;
+    void bell() override {}
+    void restoreDisplay() override {}
+};
+
+// Wraps another platform: types scripted keys once the program has waited
+// for a key long enough, and logs every present with its time and the
+// process's CPU time just after it.
+class KeyScriptPlatform : public Platform {
+public:
+    // Once the program has waited `idle` for a key, the keys are pressed.
+    struct Step {
+        std::string name;
+        Ticks idle;
+        std::vector<std::string> keys;
+    };
+    // When a step's wait began and when its keys were pressed.
+    struct StepRecord {
+        std::string name;
+        Ticks idle{};
+        Ticks waitStart{}, waitCpu{}, pressed{}, pressedCpu{};
+    };
+    struct PresentRecord {
+        Ticks at{}, cpu{}, took{}, cpuTaken{};
+        bool framePause = false;  // set by the caller for the presents of frame pauses
+    };
+    // Thrown when the program waits for a key and the script holds no further step.
+    struct ScriptEnded {};
+
+    KeyScriptPlatform(Platform& inner, std::vector<Step> steps);
+
+    void present(const Raster& raster) override;
+    void pumpEvents(KeyQueue& keys) override;
+    Ticks now() override { return inner_.now(); }
+    void waitUntil(Ticks deadline) override;
+    void bell() override { inner_.bell(); }
+    void restoreDisplay() override { inner_.restoreDisplay(); }
+
+    std::vector<PresentRecord> presents;
+    std::vector<StepRecord> stepRecords;
+
+private:
+    Platform& inner_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    bool armed_ = false;
+    Ticks due_{};
+};

@@ -1,0 +1,310 @@
+// Plays the program's real flow at beta 0.5 in real time, with the keys typed
+// by a script, and reports the pace of observation 1, the CPU time it takes,
+// the CPU time of the waits for a key, the start-up time and the peak memory.
+//
+// In the window (the default) it also presents a static raster in the same
+// window, texture and pace for as long as observation 1 takes, so that the
+// cost of presenting, which software GL makes large, can be set aside.
+// With --no-display the same flow runs on a platform that sleeps through its
+// waits and shows nothing: the program's own work alone.
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "measuring_platforms.h"
+#include "model/observations.h"
+#include "model/scene_state.h"
+#include "model/trip.h"
+#include "platform/sdl_platform.h"
+#include "screen/key_queue.h"
+#include "screen/keyboard.h"
+#include "screen/program_end.h"
+#include "screen/screen.h"
+
+namespace {
+constexpr const char* usage =
+    "usage: twin-paradox-pace [--no-display] [--skip-second] [--launched-at NANOSECONDS] [--log FILE]\n"
+    "Plays the program at beta 0.5 with scripted keys and reports pace, CPU, start-up and memory.\n"
+    "  --no-display   run on a platform that sleeps in real time and shows nothing\n"
+    "  --skip-second  leave out observation 2 (the final prompt follows the pause)\n"
+    "  --launched-at  CLOCK_REALTIME of the launch (date +%s%N), for the start-up time;\n"
+    "                 without it the process start time from /proc is used (10 ms steps)\n"
+    "  --log FILE     write every present: seconds from the first, wall and CPU milliseconds\n"
+    "                 it took, and whether it was a frame pause\n";
+
+// The one-second wait of observation 1: 18 ticks of the 18.2065 Hz clock.
+constexpr double oneSecondWait = 18 / 18.2065;
+constexpr int observationOneFrames = 2002;
+constexpr Ticks promptIdle = std::chrono::seconds(5);
+
+double inSeconds(Ticks t) { return std::chrono::duration<double>(t).count(); }
+double inMilliseconds(Ticks t) { return std::chrono::duration<double, std::milli>(t).count(); }
+double periods(double seconds) { return seconds / inSeconds(framePeriod); }
+
+Ticks realTimeNow() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return std::chrono::seconds(t.tv_sec) + Ticks(t.tv_nsec);
+}
+
+// How long ago the process started, from /proc (in steps of one clock tick).
+std::optional<Ticks> sinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name may hold spaces; the fields after it are counted from its closing parenthesis.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return {};
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // Field 22 of the line is the start time; the state is field 3.
+    for (int i = 3; i < 22; ++i) fields >> field;
+    long long startTicks = 0;
+    if (!(fields >> startTicks)) return {};
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const Ticks sinceBoot = std::chrono::seconds(boot.tv_sec) + Ticks(boot.tv_nsec);
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    return sinceBoot - Ticks(startTicks * 1'000'000'000LL / ticksPerSecond);
+}
+
+// CPU time spent inside the present calls [first, end) of the log.
+Ticks cpuInPresents(const std::vector<KeyScriptPlatform::PresentRecord>& log, std::size_t first, std::size_t end) {
+    Ticks total{};
+    for (std::size_t i = first; i < end && i < log.size(); ++i) total += log[i].cpuTaken;
+    return total;
+}
+
+double quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    // Nearest rank: the smallest value with at least q of all values at or below it.
+    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size())));
+    return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+struct Verdicts {
+    bool allMet = true;
+    std::string operator()(bool met) {
+        allMet = allMet && met;
+        return met ? "met" : "MISSED";
+    }
+};
+
+// Presents the screen's raster unchanged, at the frame pace and with the waits
+// of observation 1, and returns the CPU time from the first present to the last.
+Ticks presentStaticRaster(Screen& screen, int frames, Ticks& wallTime) {
+    Platform& platform = screen.platform;
+    screen.raster.clearDirty();
+    screen.frameDeadline.reset();
+    platform.present(screen.raster);
+    const Ticks startCpu = processCpuTime();
+    const Ticks start = platform.now();
+    for (int frame = 1; frame <= frames; ++frame) {
+        // The first present of the loop stands for its first frame.
+        if (frame > 1) platform.present(screen.raster);
+        holdFrame(screen);
+        if (frame == frames / 2) {
+            platform.present(screen.raster);
+            waitSecondsOrKey(screen, 1);
+        }
+    }
+    platform.present(screen.raster);
+    wallTime = platform.now() - start;
+    return processCpuTime() - startCpu;
+}
+
+struct Options {
+    bool noDisplay = false;
+    bool skipSecond = false;
+    std::optional<Ticks> launchedAt;
+    std::string logPath;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--no-display") {
+            options.noDisplay = true;
+        } else if (argument == "--skip-second") {
+            options.skipSecond = true;
+        } else if (argument == "--log" && i + 1 < argc) {
+            options.logPath = argv[++i];
+        } else if (argument == "--launched-at" && i + 1 < argc) {
+            const std::string_view value = argv[++i];
+            long long nanoseconds = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), nanoseconds);
+            if (error != std::errc{} || end != value.data() + value.size()) return {};
+            options.launchedAt = Ticks(nanoseconds);
+        } else {
+            return {};
+        }
+    }
+    return options;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Ticks mainEntered = realTimeNow();
+    const std::optional<Ticks> startedAgo = sinceProcessStart();
+    const std::optional<Options> parsed = parse(argc, argv);
+    if (!parsed) {
+        std::cerr << usage;
+        return 2;
+    }
+    const Options options = *parsed;
+    const Ticks launched = options.launchedAt ? *options.launchedAt : mainEntered - startedAgo.value_or(Ticks{});
+
+    std::unique_ptr<Platform> inner;
+    if (options.noDisplay) {
+        inner = std::make_unique<SleepingPlatform>();
+    } else {
+        std::string problem;
+        inner = SdlPlatform::open(problem);
+        if (!inner) {
+            std::cerr << "twin-paradox-pace: " << problem << "\n";
+            return 1;
+        }
+    }
+    const Ticks opened = realTimeNow();
+    const Ticks realMinusSteady = realTimeNow() - inner->now();
+
+    KeyScriptPlatform platform(*inner, {
+                                           {"first introduction page", std::chrono::milliseconds(300), {"x"}},
+                                           {"second introduction page", std::chrono::milliseconds(300), {"x"}},
+                                           {"speed prompt", promptIdle, {"0", ".", "5", keys::enter}},
+                                           {"final prompt", promptIdle, {" "}},
+                                       });
+    Screen screen(platform);
+    screen.onFramePause = [&] { platform.presents.back().framePause = true; };
+    SceneState state;
+    std::size_t observationStart = 0, observationEnd = 0, secondStart = 0;
+    try {
+        startUp(state, screen);
+        promptSpeed(state, screen);
+        deriveTrip(state);
+        resetScene(state);
+        observationStart = platform.presents.size();
+        runHomeObservation(state, screen);
+        observationEnd = platform.presents.size();
+        pauseBetweenObservations(state, screen);
+        secondStart = platform.presents.size();
+        if (!options.skipSecond) runTravelObservation(state, screen);
+        finalPrompt(state, screen);
+    } catch (const ProgramEnd&) {
+    } catch (const KeyScriptPlatform::ScriptEnded&) {
+        std::cerr << "twin-paradox-pace: the program waited for a key the script does not hold\n";
+        return 1;
+    }
+
+    Ticks staticWall{};
+    Ticks staticCpu{};
+    const std::size_t staticStart = platform.presents.size();
+    if (!options.noDisplay) staticCpu = presentStaticRaster(screen, observationOneFrames, staticWall);
+    inner->restoreDisplay();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+
+    const auto& log = platform.presents;
+    if (!options.logPath.empty()) {
+        std::ofstream out(options.logPath);
+        for (const auto& present : log)
+            out << inSeconds(present.at - log.front().at) << ' ' << inMilliseconds(present.took) << ' '
+                << inMilliseconds(present.cpuTaken) << ' ' << (present.framePause ? 1 : 0) << '\n';
+    }
+    if (observationEnd >= log.size() || observationStart >= observationEnd) {
+        std::cerr << "twin-paradox-pace: observation 1 presented nothing\n";
+        return 1;
+    }
+    // Each frame is held from its present to the next one; the one present that
+    // is not a frame pause shows the picture during the one-second wait.
+    std::vector<double> frameHolds;
+    double waitHold = 0;
+    for (std::size_t i = observationStart; i < observationEnd; ++i) {
+        const double held = inSeconds(log[i + 1].at - log[i].at);
+        if (log[i].framePause)
+            frameHolds.push_back(held);
+        else
+            waitHold += held;
+    }
+    const double whole = inSeconds(log[observationEnd].at - log[observationStart].at);
+    const double expectedWhole = observationOneFrames * inSeconds(framePeriod) + oneSecondWait;
+    const double observationCpu = inSeconds(log[observationEnd].cpu - log[observationStart].cpu);
+    const double median = quantile(frameHolds, 0.5);
+    const double p99 = quantile(frameHolds, 0.99);
+    std::vector<double> presentTimes;
+    for (std::size_t i = observationStart; i <= observationEnd; ++i) presentTimes.push_back(inMilliseconds(log[i].took));
+
+    Verdicts verdict;
+    std::printf("twin-paradox-pace: beta 0.5, %s\n",
+                options.noDisplay ? "no display (real-time waits, nothing drawn on screen)" : "SDL window");
+    if (!options.noDisplay && !log.empty()) {
+        const double firstPicture = inMilliseconds(log.front().at + realMinusSteady - launched);
+        std::printf("start-up: first picture presented %.0f ms after launch (window open after %.0f ms): %s (< 300 ms)\n",
+                    firstPicture, inMilliseconds(opened - launched), verdict(firstPicture < 300).c_str());
+    }
+    std::printf("observation 1: %zu frames\n", frameHolds.size());
+    std::printf("  frame interval: median %.3f ms (%+.2f %% of 1/60 s): %s (within 1 %%)\n", median * 1e3,
+                (periods(median) - 1) * 100, verdict(std::fabs(periods(median) - 1) <= 0.01).c_str());
+    std::printf("  frame interval: 99th percentile %.3f ms (%.3f periods): %s (< 1.5 periods)\n", p99 * 1e3,
+                periods(p99), verdict(periods(p99) < 1.5).c_str());
+    std::printf("  frame interval: min %.3f ms, max %.3f ms\n", frameHolds.empty() ? 0 : quantile(frameHolds, 0) * 1e3,
+                frameHolds.empty() ? 0 : quantile(frameHolds, 1) * 1e3);
+    std::printf("  one-second wait held %.4f s (18 ticks: %.5f s)\n", waitHold, oneSecondWait);
+    std::printf("  whole observation %.4f s, expected %.4f s (%+.3f %%): %s (within 1 %%)\n", whole, expectedWhole,
+                (whole / expectedWhole - 1) * 100, verdict(std::fabs(whole / expectedWhole - 1) <= 0.01).c_str());
+    std::printf("  present calls: median %.3f ms, 99th percentile %.3f ms\n", quantile(presentTimes, 0.5),
+                quantile(presentTimes, 0.99));
+    std::printf("  CPU %.3f s, %.2f %% of one core; %.3f s of it in present calls\n", observationCpu,
+                observationCpu / whole * 100, inSeconds(cpuInPresents(log, observationStart + 1, observationEnd + 1)));
+    if (options.noDisplay) {
+        std::printf("  program's own work: %.2f %% of one core: %s (< 2 %%)\n", observationCpu / whole * 100,
+                    verdict(observationCpu / whole < 0.02).c_str());
+    } else {
+        const double ratio = observationCpu / inSeconds(staticCpu);
+        std::printf("static raster, same window, texture and pace: %.4f s, CPU %.3f s, %.2f %% of one core; %.3f s of "
+                    "it in present calls\n",
+                    inSeconds(staticWall), inSeconds(staticCpu), inSeconds(staticCpu) / inSeconds(staticWall) * 100,
+                    inSeconds(cpuInPresents(log, staticStart + 1, log.size())));
+        std::printf("  CPU observation 1 / static raster: %.3f: %s (at most 1.15)\n", ratio,
+                    verdict(ratio <= 1.15).c_str());
+    }
+    if (!options.skipSecond && secondStart < log.size()) {
+        const double pause = inSeconds(log[secondStart].at - log[observationEnd].at);
+        const double pauseCpu = inSeconds(log[secondStart].cpu - log[observationEnd].cpu);
+        std::printf("pause between the observations: %.4f s, CPU %.3f %% of one core\n", pause,
+                    pauseCpu / pause * 100);
+    }
+    for (const auto& step : platform.stepRecords) {
+        if (step.pressed == Ticks{}) continue;
+        const double waited = inSeconds(step.pressed - step.waitStart);
+        const double cpu = inSeconds(step.pressedCpu - step.waitCpu);
+        const auto presentsDuring = std::count_if(log.begin(), log.end(), [&](const auto& present) {
+            return present.at > step.waitStart && present.at <= step.pressed;
+        });
+        std::printf("wait for a key at the %s: %.3f s, %td presents, CPU %.3f %% of one core", step.name.c_str(),
+                    waited, presentsDuring, cpu / waited * 100);
+        if (step.idle >= promptIdle)
+            std::printf(": %s (< 1 %%)\n", verdict(cpu / waited < 0.01).c_str());
+        else
+            std::printf("\n");
+    }
+    const double residentMegabytes = static_cast<double>(usage.ru_maxrss) / 1024;
+    std::printf("peak resident set: %.1f MB: %s (< 60 MB)\n", residentMegabytes,
+                verdict(residentMegabytes < 60).c_str());
+    return verdict.allMet ? 0 : 1;
+}

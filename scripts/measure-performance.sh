@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Measures the figures of the README's "Performance" section (about four minutes):
+#   scripts/measure-performance.sh [BUILD_DIR]
+# 1. the drawing benchmark on a virtual clock (twin-paradox-bench);
+# 2. the real flow in real time on a platform that draws nothing (twin-paradox-pace --no-display);
+# 3. the real flow in an SDL window under Xvfb and openbox (twin-paradox-pace);
+# 4. the program itself under Xvfb: time to its first picture, seen in screenshots.
+# Exit status 1 when a figure misses its target.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$root/build}")
+for binary in twin-paradox twin-paradox-bench twin-paradox-pace xwd_probe; do
+    [[ -x $build/$binary ]] || { echo "measure: $build/$binary is missing (build first)"; exit 1; }
+done
+for tool in Xvfb openbox xdotool xwd; do
+    command -v "$tool" >/dev/null || { echo "measure: $tool is not installed (run scripts/setup.sh)"; exit 1; }
+done
+
+work=$(mktemp -d)
+services=()
+program=""
+cleanup() {
+    set +e
+    if [[ -n $program ]]; then kill "$program" 2>/dev/null; fi
+    for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# SDL and the X tools keep caches and settings in the home folder.
+export HOME=$work/home XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
+
+now_ms() { date +%s%3N; }
+missed=0
+
+echo "== Drawing cost on a virtual clock: twin-paradox-bench"
+"$build/twin-paradox-bench"
+echo
+
+echo "== The program's own work, nothing drawn, real time: twin-paradox-pace --no-display"
+"$build/twin-paradox-pace" --no-display || missed=1
+echo
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+services+=($!)
+deadline=$(( $(now_ms) + 10000 ))
+until [[ -s $work/display ]]; do
+    (( $(now_ms) < deadline )) || { cat "$work/xvfb.log"; echo "measure: Xvfb did not start"; exit 1; }
+    sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+# Desktop full screen needs a window manager.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+services+=($!)
+deadline=$(( $(now_ms) + 10000 ))
+until xdotool get_desktop >/dev/null 2>&1; do
+    (( $(now_ms) < deadline )) || { cat "$work/openbox.log"; echo "measure: openbox did not start"; exit 1; }
+    sleep 0.05
+done
+
+echo "== In the SDL window under Xvfb (1280 x 1024) and openbox: twin-paradox-pace"
+# The launch time is taken just before the tool is started, so the start-up figure includes loading it.
+"$build/twin-paradox-pace" --launched-at "$(date +%s%N)" || missed=1
+echo
+
+echo "== Start-up of twin-paradox under Xvfb, seen in screenshots"
+title="SOLVARiMEX: the TWIN PARADOX"
+firstPage=(text 3 15 11 "$title" text 6 65 2 "1/2" text 28 1 11 "              -> PRESS KEY...")
+ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+launched=$(date +%s%N)
+"$build/twin-paradox" >/dev/null 2>"$work/stderr" &
+program=$!
+# The page was not yet shown when the last screenshot without it began, and
+# was shown when the first one with it was complete.
+notYet=0
+while :; do
+    shotStart=$(ms_since "$launched")
+    xwd -root -silent >"$work/shot.xwd"
+    shotEnd=$(ms_since "$launched")
+    "$build/xwd_probe" "$work/shot.xwd" "${firstPage[@]}" >/dev/null 2>&1 && break
+    notYet=$shotStart
+    (( shotEnd < 10000 )) || { echo "measure: no first page after 10 s: $(cat "$work/stderr")"; exit 1; }
+done
+if (( shotEnd < 300 )); then verdict=met; elif (( notYet >= 300 )); then verdict=MISSED; missed=1; else verdict="not settled by the screenshots"; fi
+echo "first introduction page on screen between $notYet and $shotEnd ms after launch: $verdict (< 300 ms)"
+peak=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$program/status")
+echo "peak resident set of twin-paradox then: $peak MB"
+kill "$program"
+wait "$program" 2>/dev/null || true
+program=""
+
+exit "$missed"

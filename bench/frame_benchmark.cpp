@@ -142,21 +142,25 @@ std::pair<Raster, Raster> typicalFrames() {
     return captured;
 }
 
+constexpr int rowPitch = Raster::width * static_cast<int>(sizeof(std::uint32_t));
+
 // The worst case, every row changed, as after the screen is cleared.
 void argbFullRaster(benchmark::State& bench) {
-    const Raster raster = typicalFrames().second;
-    const ArgbPalette colours = argbPalette();
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(Raster::width) * Raster::height);
+    Raster raster = typicalFrames().second;
+    raster.markAllDirty();
+    TextureCopy copy;
+    copy.update(raster, [](int, int) {});
+    std::vector<std::uint32_t> texture(static_cast<std::size_t>(Raster::width) * Raster::height);
     for (auto _ : bench) {
-        convertRows(raster, 0, Raster::height - 1, colours, argb.data());
-        benchmark::DoNotOptimize(argb.data());
+        copy.writeRows(0, Raster::height, texture.data(), rowPitch);
+        benchmark::DoNotOptimize(texture.data());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(argbFullRaster)->Unit(benchmark::kMicrosecond);
 
 // What the window does with a frame before drawing it: the rows of the dirty
-// range compared with the texture's copy, and the changed ones converted.
+// range compared with the texture's copy, and the changed ones converted into it.
 void textureCopyTypicalFrame(benchmark::State& bench) {
     auto [before, after] = typicalFrames();
     // Back and forth between the two pictures: each way, the rows that differ
@@ -166,12 +170,23 @@ void textureCopyTypicalFrame(benchmark::State& bench) {
     before.mutableRow(rows.first);
     before.mutableRow(rows.last);
     TextureCopy copy;
-    copy.update(before, [](int, int) {});
+    std::vector<std::uint32_t> texture(static_cast<std::size_t>(Raster::width) * Raster::height);
+    auto send = [&](int firstRow, int rowCount) {
+        copy.writeRows(firstRow, rowCount, &texture[static_cast<std::size_t>(firstRow) * Raster::width], rowPitch);
+    };
+    copy.update(before, send);
     int rowsSent = 0;
     for (auto _ : bench) {
-        copy.update(after, [&](int, int rowCount) { rowsSent += rowCount; });
-        copy.update(before, [&](int, int rowCount) { rowsSent += rowCount; });
-        benchmark::DoNotOptimize(copy.words());
+        copy.update(after, [&](int firstRow, int rowCount) {
+            send(firstRow, rowCount);
+            rowsSent += rowCount;
+        });
+        copy.update(before, [&](int firstRow, int rowCount) {
+            send(firstRow, rowCount);
+            rowsSent += rowCount;
+        });
+        benchmark::DoNotOptimize(texture.data());
+        benchmark::ClobberMemory();
     }
     bench.counters["dirty_rows"] = rows.last - rows.first + 1;
     bench.counters["rows_sent"] = benchmark::Counter(rowsSent / 2.0, benchmark::Counter::kAvgIterations);

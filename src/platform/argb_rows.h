@@ -19,32 +19,18 @@ inline ArgbPalette argbPalette() {
     return colours;
 }
 
-// Converts rows [firstRow, lastRow] of the raster into `rows`, which holds one
-// row of Raster::width words per raster row: row y starts at rows[y * width].
-inline void convertRows(const Raster& raster, int firstRow, int lastRow, const ArgbPalette& colours,
-                        std::uint32_t* rows) {
-    for (int y = firstRow; y <= lastRow; ++y) {
-        const std::uint8_t* indices = raster.row(y);
-        std::uint32_t* out = rows + static_cast<std::size_t>(y) * Raster::width;
-        for (int x = 0; x < Raster::width; ++x) out[x] = colours[indices[x] & 15u];
-    }
+// One row of Raster::width colour indices as ARGB words.
+inline void convertRow(const std::uint8_t* indices, const ArgbPalette& colours, std::uint32_t* words) {
+    for (int x = 0; x < Raster::width; ++x) words[x] = colours[indices[x] & 15u];
 }
 
-// What a texture of the raster holds: the colour indices it last took in and
-// their ARGB words. Starts all colour 0.
+// The colour indices that a texture of the raster holds, to send it only the
+// rows that change. Starts all colour 0.
 class TextureCopy {
 public:
     // Runs of changed rows closer than this are sent as one, which saves calls
     // into the renderer for a few unchanged rows sent again.
     static constexpr int joinedGap = 8;
-
-    TextureCopy()
-        : indices_(static_cast<std::size_t>(Raster::width) * Raster::height, 0),
-          words_(indices_.size(), argbPalette()[0]) {}
-
-    // Every row as ARGB words, Raster::width words a row.
-    const std::uint32_t* words() const { return words_.data(); }
-    const std::uint32_t* row(int y) const { return &words_[static_cast<std::size_t>(y) * Raster::width]; }
 
     // Takes in the rows of the raster's dirty range that differ from the copy
     // and calls send(firstRow, rowCount) for each run of them, top to bottom.
@@ -56,10 +42,9 @@ public:
         int runFirst = -1, runLast = -1;
         for (int y = dirty.first; y <= dirty.last; ++y) {
             const std::uint8_t* source = raster.row(y);
-            std::uint8_t* kept = &indices_[static_cast<std::size_t>(y) * Raster::width];
+            std::uint8_t* kept = row(y);
             if (std::memcmp(source, kept, Raster::width) == 0) continue;
             std::memcpy(kept, source, Raster::width);
-            convertRows(raster, y, y, colours_, words_.data());
             if (runFirst >= 0 && y - runLast > joinedGap) {
                 send(runFirst, runLast - runFirst + 1);
                 runFirst = -1;
@@ -70,8 +55,18 @@ public:
         if (runFirst >= 0) send(runFirst, runLast - runFirst + 1);
     }
 
+    // Writes rows [firstRow, firstRow + rowCount) of the copy as ARGB words
+    // into `pixels`, word-aligned rows that start `pitch` bytes apart.
+    void writeRows(int firstRow, int rowCount, void* pixels, int pitch) const {
+        auto* out = static_cast<unsigned char*>(pixels);
+        for (int y = firstRow; y < firstRow + rowCount; ++y, out += pitch)
+            convertRow(row(y), colours_, static_cast<std::uint32_t*>(static_cast<void*>(out)));
+    }
+
 private:
+    std::uint8_t* row(int y) { return &indices_[static_cast<std::size_t>(y) * Raster::width]; }
+    const std::uint8_t* row(int y) const { return &indices_[static_cast<std::size_t>(y) * Raster::width]; }
+
     ArgbPalette colours_ = argbPalette();
-    std::vector<std::uint8_t> indices_;
-    std::vector<std::uint32_t> words_;
+    std::vector<std::uint8_t> indices_ = std::vector<std::uint8_t>(std::size_t{Raster::width} * Raster::height, 0);
 };

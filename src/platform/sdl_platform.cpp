@@ -18,7 +18,6 @@
 #include "screen/raster.h"
 
 namespace {
-constexpr int rowPitch = Raster::width * static_cast<int>(sizeof(Uint32));
 constexpr const char* windowTitle = "SOLVARiMEX: the TWIN PARADOX";
 
 constexpr int bellFrequencyHz = 800;
@@ -158,8 +157,19 @@ struct SdlPlatform::State {
             problem = "cannot create the screen texture: " + oneLine(SDL_GetError());
             return false;
         }
-        SDL_UpdateTexture(texture, nullptr, shown.words(), rowPitch);
+        sendRows(0, Raster::height);
         return true;
+    }
+
+    // Converts rows of the copy straight into the texture's memory.
+    void sendRows(int firstRow, int rowCount) {
+        if (!texture) return;
+        const SDL_Rect rows{0, firstRow, Raster::width, rowCount};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, &rows, &pixels, &pitch) != 0) return;
+        shown.writeRows(firstRow, rowCount, pixels, pitch);
+        SDL_UnlockTexture(texture);
     }
 
     void render() {
@@ -319,10 +329,7 @@ SdlPlatform::~SdlPlatform() { restoreDisplay(); }
 void SdlPlatform::present(const Raster& raster) {
     State& s = *state_;
     if (s.restored) return;
-    s.shown.update(raster, [&](int firstRow, int rowCount) {
-        const SDL_Rect changed{0, firstRow, Raster::width, rowCount};
-        if (s.texture) SDL_UpdateTexture(s.texture, &changed, s.shown.row(firstRow), rowPitch);
-    });
+    s.shown.update(raster, [&](int firstRow, int rowCount) { s.sendRows(firstRow, rowCount); });
     if (s.texture) s.render();
 }
 

@@ -16,6 +16,13 @@ Runs update(TextureCopy& copy, Raster& raster) {
     raster.clearDirty();
     return runs;
 }
+
+// The copy's pixel as the texture would get it.
+std::uint32_t wordAt(const TextureCopy& copy, int x, int y) {
+    std::vector<std::uint32_t> row(Raster::width);
+    copy.writeRows(y, 1, row.data(), Raster::width * static_cast<int>(sizeof(std::uint32_t)));
+    return row[static_cast<std::size_t>(x)];
+}
 }  // namespace
 
 TEST(ArgbRows, PaletteWordsAreOpaqueRedGreenBlue) {
@@ -27,17 +34,22 @@ TEST(ArgbRows, PaletteWordsAreOpaqueRedGreenBlue) {
     EXPECT_EQ(colours[15], 0xFFFFFFFFu);
 }
 
-TEST(ArgbRows, ConvertRowsWritesOnlyTheGivenRowsAtTheirPlace) {
+TEST(TextureCopy, WritesTheAskedRowsAsArgbWordsAtTheirPitch) {
     Raster raster;
     raster.fill(7);
     raster.set(3, 2, 14);
-    std::vector<std::uint32_t> words(static_cast<std::size_t>(Raster::width) * Raster::height, 0);
-    convertRows(raster, 2, 3, argbPalette(), words.data());
-    EXPECT_EQ(words[2 * Raster::width + 3], 0xFFFFFF55u);
-    EXPECT_EQ(words[2 * Raster::width + 4], 0xFFAAAAAAu);
-    EXPECT_EQ(words[4 * Raster::width - 1], 0xFFAAAAAAu);
-    EXPECT_EQ(words[2 * Raster::width - 1], 0u);
-    EXPECT_EQ(words[4 * Raster::width], 0u);
+    TextureCopy copy;
+    copy.update(raster, [](int, int) {});
+    // Two words of padding after each row, as a texture may have.
+    constexpr int wordsPerRow = Raster::width + 2;
+    std::vector<std::uint32_t> texture(static_cast<std::size_t>(wordsPerRow) * 4, 0);
+    copy.writeRows(2, 2, &texture[wordsPerRow], wordsPerRow * static_cast<int>(sizeof(std::uint32_t)));
+    EXPECT_EQ(texture[wordsPerRow + 3], 0xFFFFFF55u);
+    EXPECT_EQ(texture[wordsPerRow + 4], 0xFFAAAAAAu);
+    EXPECT_EQ(texture[2 * wordsPerRow + Raster::width - 1], 0xFFAAAAAAu);
+    EXPECT_EQ(texture[wordsPerRow + Raster::width], 0u) << "padding";
+    EXPECT_EQ(texture[wordsPerRow - 1], 0u) << "row above";
+    EXPECT_EQ(texture[3 * wordsPerRow], 0u) << "row below";
 }
 
 TEST(TextureCopy, SendsOnlyRowsThatChangedJoiningRunsWithShortGaps) {
@@ -52,11 +64,10 @@ TEST(TextureCopy, SendsOnlyRowsThatChangedJoiningRunsWithShortGaps) {
     EXPECT_EQ(update(copy, raster), (Runs{{10, 3}, {12 + TextureCopy::joinedGap + 1, 1}, {479, 1}}));
 
     const ArgbPalette colours = argbPalette();
-    EXPECT_EQ(copy.row(10)[0], colours[2]);
-    EXPECT_EQ(copy.row(10)[1], colours[0]);
-    EXPECT_EQ(copy.row(12)[639], colours[6]);
-    EXPECT_EQ(copy.row(479)[100], colours[15]);
-    EXPECT_EQ(copy.words()[479 * Raster::width + 100], colours[15]);
+    EXPECT_EQ(wordAt(copy, 0, 10), colours[2]);
+    EXPECT_EQ(wordAt(copy, 1, 10), colours[0]);
+    EXPECT_EQ(wordAt(copy, 639, 12), colours[6]);
+    EXPECT_EQ(wordAt(copy, 100, 479), colours[15]);
 }
 
 TEST(TextureCopy, RowsRepaintedAsTheyWereAreNotSentAgain) {
@@ -72,6 +83,6 @@ TEST(TextureCopy, RowsRepaintedAsTheyWereAreNotSentAgain) {
 
     raster.set(9, 20, 3);
     EXPECT_EQ(update(copy, raster), (Runs{{20, 1}}));
-    EXPECT_EQ(copy.row(20)[9], argbPalette()[3]);
-    EXPECT_EQ(copy.row(20)[8], argbPalette()[11]);
+    EXPECT_EQ(wordAt(copy, 9, 20), argbPalette()[3]);
+    EXPECT_EQ(wordAt(copy, 8, 20), argbPalette()[11]);
 }

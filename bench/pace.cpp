@@ -4,7 +4,7 @@
 //
 // In the window (the default) it also presents a static raster in the same
 // window, texture and pace for as long as observation 1 takes, so that the
-// cost of presenting, which software GL makes large, can be set aside.
+// cost of presenting, which under Xvfb falls wholly on the CPU, can be set aside.
 // With --no-display the same flow runs on a platform that sleeps through its
 // waits and shows nothing: the program's own work alone.
 #include <sys/resource.h>
@@ -103,27 +103,33 @@ struct Verdicts {
     }
 };
 
-// Presents the screen's raster unchanged, at the frame pace and with the waits
-// of observation 1, and returns the CPU time from the first present to the last.
-Ticks presentStaticRaster(Screen& screen, int frames, Ticks& wallTime) {
+// CPU and wall time of a stretch of the run.
+struct Span {
+    Ticks cpu{}, wall{};
+};
+
+// Presents the screen's raster unchanged for some frames at the frame pace,
+// then, if asked, once more before the one-second wait of observation 1.
+// Counts from the end of the first present to the end of the last.
+Span presentStaticRaster(Screen& screen, int frames, bool withWait) {
     Platform& platform = screen.platform;
-    screen.raster.clearDirty();
+    presentIfChanged(screen);
     screen.frameDeadline.reset();
     platform.present(screen.raster);
     const Ticks startCpu = processCpuTime();
     const Ticks start = platform.now();
     for (int frame = 1; frame <= frames; ++frame) {
-        // The first present of the loop stands for its first frame.
+        // The first present stands for the first frame's.
         if (frame > 1) platform.present(screen.raster);
         holdFrame(screen);
-        if (frame == frames / 2) {
-            platform.present(screen.raster);
-            waitSecondsOrKey(screen, 1);
-        }
+    }
+    if (withWait) {
+        platform.present(screen.raster);
+        waitSecondsOrKey(screen, 1);
     }
     platform.present(screen.raster);
-    wallTime = platform.now() - start;
-    return processCpuTime() - startCpu;
+    screen.frameDeadline.reset();
+    return {processCpuTime() - startCpu, platform.now() - start};
 }
 
 struct Options {
@@ -189,12 +195,22 @@ int main(int argc, char** argv) {
                                            {"final prompt", promptIdle, {" "}},
                                        });
     Screen screen(platform);
-    screen.onFramePause = [&] { platform.presents.back().framePause = true; };
+    // A frame pause presents only a changed raster; a frame that changed nothing
+    // leaves the picture before it on screen for one more period.
+    std::size_t presentsAtLastPause = 0;
+    screen.onFramePause = [&] {
+        if (platform.presents.size() > presentsAtLastPause) platform.presents.back().framePause = true;
+        presentsAtLastPause = platform.presents.size();
+    };
     SceneState state;
     std::size_t observationStart = 0, observationEnd = 0, secondStart = 0;
+    Span staticBefore, staticAfter;
     try {
         startUp(state, screen);
         promptSpeed(state, screen);
+        // Half the static raster's frames before observation 1, half after the
+        // run, so that a drift in the machine's speed weighs on both sides alike.
+        if (!options.noDisplay) staticBefore = presentStaticRaster(screen, observationOneFrames / 2, true);
         deriveTrip(state);
         resetScene(state);
         observationStart = platform.presents.size();
@@ -210,10 +226,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Ticks staticWall{};
-    Ticks staticCpu{};
-    const std::size_t staticStart = platform.presents.size();
-    if (!options.noDisplay) staticCpu = presentStaticRaster(screen, observationOneFrames, staticWall);
+    if (!options.noDisplay)
+        staticAfter = presentStaticRaster(screen, observationOneFrames - observationOneFrames / 2, false);
     inner->restoreDisplay();
 
     rusage usage{};
@@ -257,7 +271,7 @@ int main(int argc, char** argv) {
         std::printf("start-up: first picture presented %.0f ms after launch (window open after %.0f ms): %s (< 300 ms)\n",
                     firstPicture, inMilliseconds(opened - launched), verdict(firstPicture < 300).c_str());
     }
-    std::printf("observation 1: %zu frames\n", frameHolds.size());
+    std::printf("observation 1: %zu frames presented\n", frameHolds.size());
     std::printf("  frame interval: median %.3f ms (%+.2f %% of 1/60 s): %s (within 1 %%)\n", median * 1e3,
                 (periods(median) - 1) * 100, verdict(std::fabs(periods(median) - 1) <= 0.01).c_str());
     std::printf("  frame interval: 99th percentile %.3f ms (%.3f periods): %s (< 1.5 periods)\n", p99 * 1e3,
@@ -275,11 +289,13 @@ int main(int argc, char** argv) {
         std::printf("  program's own work: %.2f %% of one core: %s (< 2 %%)\n", observationCpu / whole * 100,
                     verdict(observationCpu / whole < 0.02).c_str());
     } else {
-        const double ratio = observationCpu / inSeconds(staticCpu);
-        std::printf("static raster, same window, texture and pace: %.4f s, CPU %.3f s, %.2f %% of one core; %.3f s of "
-                    "it in present calls\n",
-                    inSeconds(staticWall), inSeconds(staticCpu), inSeconds(staticCpu) / inSeconds(staticWall) * 100,
-                    inSeconds(cpuInPresents(log, staticStart + 1, log.size())));
+        const double staticCpu = inSeconds(staticBefore.cpu + staticAfter.cpu);
+        const double staticWall = inSeconds(staticBefore.wall + staticAfter.wall);
+        const double ratio = observationCpu / staticCpu;
+        std::printf("static raster, same window, texture and pace, half before observation 1 and half after the run:\n"
+                    "  %.4f s, CPU %.3f s (%.3f s + %.3f s), %.2f %% of one core\n",
+                    staticWall, staticCpu, inSeconds(staticBefore.cpu), inSeconds(staticAfter.cpu),
+                    staticCpu / staticWall * 100);
         std::printf("  CPU observation 1 / static raster: %.3f: %s (at most 1.15)\n", ratio,
                     verdict(ratio <= 1.15).c_str());
     }

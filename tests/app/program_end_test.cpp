@@ -11,30 +11,10 @@
 #include "screen/key_queue.h"
 #include "screen/screen.h"
 #include "support/cells.h"
+#include "support/reference_run.h"
 
 namespace {
 constexpr Ticks closeLimit = std::chrono::milliseconds(100);
-
-// The introduction paged through at 1 s and 2 s, the speed typed at 3 s.
-void scriptStart(ScriptedPlatform& platform, std::string_view typedSpeed) {
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
-    platform.typeAt(seconds(3), typedSpeed);
-}
-
-// Virtual times of every frame pause of one repeat at 0.5 answered at the final prompt.
-std::vector<Ticks> referenceFrameTimes() {
-    ScriptedPlatform platform;
-    Screen screen(platform);
-    scriptStart(platform, "0.5\r");
-    std::vector<Ticks> times;
-    screen.onFramePause = [&] { times.push_back(platform.now()); };
-    try {
-        runProgram(screen);
-    } catch (const ScriptedPlatform::ScriptExhausted&) {
-    }
-    return times;
-}
 
 struct Stage {
     std::string name;
@@ -49,10 +29,8 @@ struct Stage {
 // the five long gaps between frames are observation 1's wait at the turn-around,
 // the pause between the observations and observation 2's three waits.
 std::vector<Stage> stagesOfARun() {
-    const std::vector<Ticks> times = referenceFrameTimes();
-    std::vector<std::size_t> gapStarts;
-    for (std::size_t i = 1; i < times.size(); ++i)
-        if (times[i] - times[i - 1] > seconds(0.5)) gapStarts.push_back(i - 1);
+    const std::vector<Ticks> times = frameTimesOfOneRepeat("0.5\r");
+    const std::vector<std::size_t> gapStarts = longWaitsAfter(times);
     if (gapStarts.size() != 5) return {};
     const int last = static_cast<int>(times.size()) - 1;
 

@@ -16,15 +16,22 @@
 #include "support/reference_run.h"
 
 namespace {
+#if defined(__EMSCRIPTEN__)
+// Under node, several times slower and with no memory of its own to measure:
+// ten repeats still compare every frame.
+constexpr int repeatCount = 10;
+#else
 constexpr int repeatCount = 100;
+#endif
 constexpr const char* soakSpeed = "0.9999\r";
 // A repeat takes under 80 s of virtual time; each answer comes well after its final prompt.
 const Ticks answerInterval = seconds(100);
 // Allocator noise stays far below this; a leak of even a few kilobytes a repeat would not.
 constexpr long residentGrowthLimit = 256 * 1024;
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer keeps freed blocks in quarantine, so resident memory says nothing there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__EMSCRIPTEN__)
+// AddressSanitizer keeps freed blocks in quarantine, and under node the process
+// is node's, so resident memory says nothing there.
 constexpr bool residentMemoryMeaningful = false;
 #else
 constexpr bool residentMemoryMeaningful = true;

@@ -174,7 +174,8 @@ xdotool type 0.5
 expect_screen "typed speed" text 8 69 11 "0.5" blank 9
 enter_ms=$(now_ms)
 xdotool key Return
-wait_limit_ms=60000 expect_screen "pause of the undisturbed run" text 1 1 11 "(Wait a sec...)" matches "$data/pause-0.5.png"
+wait_limit_ms=60000 expect_screen "pause of the undisturbed run" text 1 1 11 "(Wait a sec...)" \
+    matches "$data/pause-0.5.png"
 close_window close "closed during the pause between the observations"
 read -r quietUploads quietGap quietRush <<<"$(pace_report "$enter_ms" "$close_ms")"
 cp "$work/presents" "$output/undisturbed-uploads.log"
@@ -213,13 +214,16 @@ sleep 0.5
 xdotool windowactivate --sync "$window"
 xdotool type ijkl
 events_done_ms=$(now_ms)
-(( events_done_ms - enter_ms < 15000 )) || fail "the window events took until $(( events_done_ms - enter_ms )) ms, past the out-trip"
-wait_limit_ms=60000 expect_screen "pause after the window events" text 1 1 11 "(Wait a sec...)" matches "$data/pause-0.5.png"
+(( events_done_ms - enter_ms < 15000 )) ||
+    fail "the window events took until $(( events_done_ms - enter_ms )) ms, past the out-trip"
+wait_limit_ms=60000 expect_screen "pause after the window events" text 1 1 11 "(Wait a sec...)" \
+    matches "$data/pause-0.5.png"
 read -r busyUploads busyGap busyRush <<<"$(pace_report "$enter_ms" "$(now_ms)")"
 cp "$work/presents" "$output/window-events-uploads.log"
 echo "window events: observation 1 with window events: $busyUploads pictures, longest gap between frames" \
      "$busyGap ms, worst catch-up $busyRush ms"
-(( busyUploads == quietUploads )) || fail "observation 1 showed $busyUploads pictures with window events, $quietUploads without"
+(( busyUploads == quietUploads )) ||
+    fail "observation 1 showed $busyUploads pictures with window events, $quietUploads without"
 # Each frame is held from the one before, so a frame can come early by at most
 # one period after a late one: more would be a rush to catch up.
 awk -v rush="$busyRush" 'BEGIN { exit !(rush <= 16.7 + 8) }' ||

@@ -112,7 +112,9 @@ std::vector<PatternRun> denseSweep() {
     // Both signs of every float exactly halfway between two hundredths below 10^5
     // (10^4 under node): the odd eighths, which must round up.
     for (const float sign : {1.0f, -1.0f}) {
-        runs.push_back({halfwayEighths, [sign](std::uint64_t i) { return bitsOf(sign * static_cast<float>(2 * i + 1) / 8); }});
+        runs.push_back({halfwayEighths, [sign](std::uint64_t i) {
+                            return bitsOf(sign * static_cast<float>(2 * i + 1) / 8);
+                        }});
     }
     return runs;
 }

@@ -17,7 +17,8 @@ namespace number_checks {
 
 inline std::string describe(float value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.9g (bits 0x%08x)", static_cast<double>(value), std::bit_cast<std::uint32_t>(value));
+    std::snprintf(text, sizeof text, "%.9g (bits 0x%08x)", static_cast<double>(value),
+                  std::bit_cast<std::uint32_t>(value));
     return text;
 }
 
@@ -80,7 +81,8 @@ inline std::string fieldProblem(float value, int integerPlaces, int decimalPlace
     };
     if (n < 0 || d < 0 || d > 6 || n + 4 + d > 15) return wrong("field too wide to judge");
     if (std::isnan(value)) return field == "%NaN" ? "" : wrong("NaN should give %NaN");
-    if (std::isinf(value)) return field == (value < 0 ? "%-Inf" : "%Inf") ? "" : wrong("infinity should give %Inf or %-Inf");
+    if (std::isinf(value))
+        return field == (value < 0 ? "%-Inf" : "%Inf") ? "" : wrong("infinity should give %Inf or %-Inf");
 
     const bool negative = value < 0;  // negative zero takes no sign
     const std::string sign = negative ? "-" : "";
@@ -109,7 +111,8 @@ inline std::string fieldProblem(float value, int integerPlaces, int decimalPlace
 
     // "%", the sign, one digit 1..9, the point, d decimals, "E", a sign and two or more digits.
     const std::string_view prefix = negative ? "%-" : "%";
-    if (field.substr(0, prefix.size()) != prefix) return wrong("exponential form should start with " + printable(prefix));
+    if (field.substr(0, prefix.size()) != prefix)
+        return wrong("exponential form should start with " + printable(prefix));
     const std::string_view rest = field.substr(prefix.size());
     const auto mark = rest.find('E');
     if (mark == std::string_view::npos || mark != static_cast<std::size_t>(2 + d))

@@ -8,6 +8,8 @@ packages=(
     libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
     xvfb openbox xdotool x11-apps   # the end-to-end test: virtual display, window manager, keys, xwd
+    wmctrl   # the window-events test: asks the window manager to close the window, as its close button does
+    clang libclang-rt-dev   # the number-input fuzz target: clang's libFuzzer and sanitizer runtimes
     emscripten chromium   # the browser version and its test in headless Chromium
 )
 # Node and npm may come from elsewhere than Debian (NodeSource ships npm inside

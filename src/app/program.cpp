@@ -1,6 +1,8 @@
 #include "app/program.h"
 
 #include <cmath>
+#include <exception>
+#include <ostream>
 
 #include "app/intro_pages.h"
 #include "model/observations.h"
@@ -89,5 +91,21 @@ void runProgram(Screen& screen) {
             pauseBetweenObservations(state, screen);
             runTravelObservation(state, screen);
         } while (finalPrompt(state, screen) == FinalAnswer::Repeat);
+    }
+}
+
+int runProgramToEnd(Screen& screen, std::ostream& errors) {
+    try {
+        runProgram(screen);
+    } catch (const ProgramEnd& end) {
+        screen.platform.restoreDisplay();
+        return end.exitStatus;
+    } catch (const std::exception& failure) {
+        screen.platform.restoreDisplay();
+        errors << "twin-paradox: " << failure.what() << "\n";
+        return 1;
+    } catch (...) {
+        screen.platform.restoreDisplay();
+        throw;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <string>
 
 class Screen;
@@ -13,6 +14,12 @@ constexpr bool speedAccepted(float beta) { return !(beta < 0.1f || beta > 0.9999
 // Runs the whole program: start-up, introduction pages, then the main loop.
 // Never returns; the program ends by throwing ProgramEnd.
 [[noreturn]] void runProgram(Screen& screen);
+
+// The entry's part above the platform: runs the program, gives the display back
+// however it ends, and returns the exit status. A failure other than the
+// program's end is told on one line of `errors` and gives status 1; anything
+// that is not a std::exception is passed on after the display is restored.
+int runProgramToEnd(Screen& screen, std::ostream& errors);
 
 // Start-up constants, the four data colours, the graphics mode and the introduction pages.
 void startUp(SceneState& state, Screen& screen);

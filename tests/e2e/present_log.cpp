@@ -1,0 +1,42 @@
+// A measuring tool for the window-events end-to-end test, preloaded into the
+// program with LD_PRELOAD: it writes the wall-clock time, in microseconds, of
+// every upload of the picture to SDL (one per presented picture) to the file
+// named by PRESENT_LOG, one line each, and then lets SDL do the upload.
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+void noteUpload() {
+    static std::FILE* const log = [] {
+        const char* path = std::getenv("PRESENT_LOG");
+        return path ? std::fopen(path, "w") : nullptr;
+    }();
+    if (!log) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(log, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+    std::fflush(log);
+}
+
+template <class Function>
+Function real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+extern "C" int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
+    static const auto update = real<int (*)(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture");
+    noteUpload();
+    return update(texture, rect, pixels, pitch);
+}
+
+// A backend that writes into a locked texture uploads when it unlocks it.
+extern "C" void SDL_UnlockTexture(SDL_Texture* texture) {
+    static const auto unlock = real<void (*)(SDL_Texture*)>("SDL_UnlockTexture");
+    noteUpload();
+    unlock(texture);
+}

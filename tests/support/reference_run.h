@@ -1,0 +1,39 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/scripted_platform.h"
+#include "screen/screen.h"
+
+// Pages through the introduction with keys at 1 s and 2 s and types the speed at 3 s.
+inline void scriptStart(ScriptedPlatform& platform, std::string_view typedSpeed) {
+    platform.keyAt(seconds(1), "a");
+    platform.keyAt(seconds(2), "b");
+    platform.typeAt(seconds(3), typedSpeed);
+}
+
+// The virtual time of every frame pause of one repeat at the typed speed, with
+// no key pressed after the speed; the run stops at the final prompt.
+inline std::vector<Ticks> frameTimesOfOneRepeat(std::string_view typedSpeed) {
+    ScriptedPlatform platform;
+    Screen screen(platform);
+    scriptStart(platform, typedSpeed);
+    std::vector<Ticks> times;
+    screen.onFramePause = [&] { times.push_back(platform.now()); };
+    try {
+        runProgram(screen);
+    } catch (const ScriptedPlatform::ScriptExhausted&) {
+    }
+    return times;
+}
+
+// Indices of the frames after which the program waited more than half a second:
+// at 0.5, observation 1's wait at the turn-around, the pause between the
+// observations and observation 2's three waits.
+inline std::vector<std::size_t> longWaitsAfter(const std::vector<Ticks>& frameTimes) {
+    std::vector<std::size_t> frames;
+    for (std::size_t i = 1; i < frameTimes.size(); ++i)
+        if (frameTimes[i] - frameTimes[i - 1] > seconds(0.5)) frames.push_back(i - 1);
+    return frames;
+}

@@ -1,7 +1,9 @@
 // A measuring tool for the window-events end-to-end test, preloaded into the
 // program with LD_PRELOAD: it writes the wall-clock time, in microseconds, of
-// every upload of the picture to SDL (one per presented picture) to the file
-// named by PRESENT_LOG, one line each, and then lets SDL do the upload.
+// every presented picture that brought something new to SDL to the file named
+// by PRESENT_LOG, one line each, and lets SDL do the work. A picture may reach
+// its texture in several uploads, and one drawn again after an expose brings
+// nothing new, so a line is written when SDL presents after an upload.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -10,12 +12,15 @@
 #include <ctime>
 
 namespace {
-void noteUpload() {
+bool uploaded = false;
+
+void notePresent() {
     static std::FILE* const log = [] {
         const char* path = std::getenv("PRESENT_LOG");
         return path ? std::fopen(path, "w") : nullptr;
     }();
-    if (!log) return;
+    if (!log || !uploaded) return;
+    uploaded = false;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::fprintf(log, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
@@ -30,13 +35,19 @@ Function real(const char* name) {
 
 extern "C" int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
     static const auto update = real<int (*)(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture");
-    noteUpload();
+    uploaded = true;
     return update(texture, rect, pixels, pitch);
 }
 
 // A backend that writes into a locked texture uploads when it unlocks it.
 extern "C" void SDL_UnlockTexture(SDL_Texture* texture) {
     static const auto unlock = real<void (*)(SDL_Texture*)>("SDL_UnlockTexture");
-    noteUpload();
+    uploaded = true;
     unlock(texture);
+}
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    static const auto present = real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+    present(renderer);
+    notePresent();
 }

@@ -17,24 +17,14 @@ for tool in Xvfb openbox xdotool xwd; do
     command -v "$tool" >/dev/null || { echo "measure: $tool is not installed (run scripts/setup.sh)"; exit 1; }
 done
 
-work=$(mktemp -d)
-services=()
-program=""
-cleanup() {
-    set +e
-    if [[ -n $program ]]; then kill "$program" 2>/dev/null; fi
-    for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
+source "$root/tests/e2e/x_session.sh"
+fail() {
+    echo "measure: $*"
+    exit 1
 }
-trap cleanup EXIT
 
-# SDL and the X tools keep caches and settings in the home folder.
-export HOME=$work/home XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
-mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
-now_ms() { date +%s%3N; }
 missed=0
 
 echo "== Drawing cost on a virtual clock: twin-paradox-bench"
@@ -45,22 +35,7 @@ echo "== The program's own work, nothing drawn, real time: twin-paradox-pace --n
 "$build/twin-paradox-pace" --no-display || missed=1
 echo
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-services+=($!)
-deadline=$(( $(now_ms) + 10000 ))
-until [[ -s $work/display ]]; do
-    (( $(now_ms) < deadline )) || { cat "$work/xvfb.log"; echo "measure: Xvfb did not start"; exit 1; }
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
-# Desktop full screen needs a window manager.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-services+=($!)
-deadline=$(( $(now_ms) + 10000 ))
-until xdotool get_desktop >/dev/null 2>&1; do
-    (( $(now_ms) < deadline )) || { cat "$work/openbox.log"; echo "measure: openbox did not start"; exit 1; }
-    sleep 0.05
-done
+start_x_session
 
 echo "== In the SDL window under Xvfb (1280 x 1024) and openbox: twin-paradox-pace"
 # The launch time is taken just before the tool is started, so the start-up figure includes loading it.

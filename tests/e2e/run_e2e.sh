@@ -19,48 +19,17 @@ title="SOLVARiMEX: the TWIN PARADOX"
 prompt="           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : "
 pressKey="              -> PRESS KEY..."
 
-work=$(mktemp -d)
-services=()
-program=""
-cleanup() {
-    set +e
-    if [[ -n $program ]]; then kill "$program" 2>/dev/null; fi
-    for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
 
-# The X tools and SDL keep caches and settings in the home folder.
-export HOME=$work/home XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
-mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+unset SDL_VIDEODRIVER
 
 fail() {
     echo "e2e FAILED: $*"
     exit 1
 }
 
-# Seconds since the epoch with milliseconds, for deadlines.
-now_ms() { date +%s%3N; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-services+=($!)
-deadline=$(( $(now_ms) + 10000 ))
-until [[ -s $work/display ]]; do
-    (( $(now_ms) < deadline )) || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# Desktop full screen needs a window manager.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-services+=($!)
-deadline=$(( $(now_ms) + 10000 ))
-until xdotool get_desktop >/dev/null 2>&1; do
-    (( $(now_ms) < deadline )) || { cat "$work/openbox.log"; fail "openbox did not start"; }
-    sleep 0.05
-done
+start_x_session
 
 # Takes screenshots until the probe's checks hold; fails after wait_limit_ms (10 seconds unless set).
 # With --window-of WINDOW first, the picture is looked for in that window, as it

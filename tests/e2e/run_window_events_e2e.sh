@@ -26,43 +26,16 @@ pressKey="              -> PRESS KEY..."
 finalPrompt="-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)"
 closeLimitMs=100
 
-work=$(mktemp -d)
-services=()
-program=""
-cleanup() {
-    set +e
-    if [[ -n $program ]]; then kill "$program" 2>/dev/null; fi
-    for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
 
-export HOME=$work/home XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
-mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_AUDIODRIVER
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 
 fail() {
     echo "window events FAILED: $*"
     exit 1
 }
-now_ms() { date +%s%3N; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-services+=($!)
-deadline=$(( $(now_ms) + 10000 ))
-until [[ -s $work/display ]]; do
-    (( $(now_ms) < deadline )) || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-services+=($!)
-deadline=$(( $(now_ms) + 10000 ))
-until xdotool get_desktop >/dev/null 2>&1; do
-    (( $(now_ms) < deadline )) || { cat "$work/openbox.log"; fail "openbox did not start"; }
-    sleep 0.05
-done
+start_x_session
 
 # Another window to give the focus to.
 xlogo -geometry 200x200+20+20 >/dev/null 2>&1 &

@@ -56,45 +56,33 @@ benchmark::Counter perFrame(int framesPerIteration) {
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Every frame of observation 1: compute, draw, panel, pause, erase.
-void homeObservationFrame(benchmark::State& bench) {
+// Runs `play` once per iteration from a fresh repeat and reports its time per frame.
+void benchmarkFrames(benchmark::State& bench, void (*play)(SceneState&, Screen&)) {
     Run run;
     for (auto _ : bench) {
         run.framePauses = 0;
         resetScene(run.state);
-        runHomeObservation(run.state, run.screen);
+        play(run.state, run.screen);
     }
     bench.counters["frames"] = run.framePauses;
     bench.counters["per_frame"] = perFrame(run.framePauses);
 }
+
+// Every frame of observation 1: compute, draw, panel, pause, erase.
+void homeObservationFrame(benchmark::State& bench) { benchmarkFrames(bench, runHomeObservation); }
 BENCHMARK(homeObservationFrame)->Unit(benchmark::kMillisecond);
 
 // Every frame of observation 2, the turn-around included.
-void travelObservationFrame(benchmark::State& bench) {
-    Run run;
-    for (auto _ : bench) {
-        run.framePauses = 0;
-        resetScene(run.state);
-        runTravelObservation(run.state, run.screen);
-    }
-    bench.counters["frames"] = run.framePauses;
-    bench.counters["per_frame"] = perFrame(run.framePauses);
-}
+void travelObservationFrame(benchmark::State& bench) { benchmarkFrames(bench, runTravelObservation); }
 BENCHMARK(travelObservationFrame)->Unit(benchmark::kMillisecond);
 
 // One repeat as the program plays it: both observations and the pause between them.
-void wholeRun(benchmark::State& bench) {
-    Run run;
-    for (auto _ : bench) {
-        run.framePauses = 0;
-        resetScene(run.state);
-        runHomeObservation(run.state, run.screen);
-        pauseBetweenObservations(run.state, run.screen);
-        runTravelObservation(run.state, run.screen);
-    }
-    bench.counters["frames"] = run.framePauses;
-    bench.counters["per_frame"] = perFrame(run.framePauses);
+void playRepeat(SceneState& state, Screen& screen) {
+    runHomeObservation(state, screen);
+    pauseBetweenObservations(state, screen);
+    runTravelObservation(state, screen);
 }
+void wholeRun(benchmark::State& bench) { benchmarkFrames(bench, playRepeat); }
 BENCHMARK(wholeRun)->Unit(benchmark::kMillisecond);
 
 // The parts of a frame, to see where its time goes.

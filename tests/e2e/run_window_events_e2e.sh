@@ -84,6 +84,16 @@ to_speed_prompt() {
     expect_screen "title screen" "${titleScreen[@]}"
 }
 
+# A new program at the speed prompt, 0.5 typed and ENTER pressed; enter_ms is when.
+start_run_at_half() {
+    start_program
+    to_speed_prompt
+    xdotool type 0.5
+    expect_screen "typed speed" text 8 69 11 "0.5" blank 9
+    enter_ms=$(now_ms)
+    xdotool key Return
+}
+
 # Ends the program one of three ways and checks that it ends with status 0
 # within closeLimitMs: alt+F4 (openbox closes the window on it), close (the
 # window manager asked to close the window, as its close button does, with no
@@ -141,12 +151,7 @@ sleep 2
 close_window alt+F4 "closed during the animation of observation 1"
 
 # 2. Undisturbed up to the pause between the observations, closed there.
-start_program
-to_speed_prompt
-xdotool type 0.5
-expect_screen "typed speed" text 8 69 11 "0.5" blank 9
-enter_ms=$(now_ms)
-xdotool key Return
+start_run_at_half
 wait_limit_ms=60000 expect_screen "pause of the undisturbed run" text 1 1 11 "(Wait a sec...)" \
     matches "$data/pause-0.5.png"
 close_window close "closed during the pause between the observations"
@@ -160,12 +165,7 @@ echo "window events: undisturbed observation 1: $quietUploads pictures, longest 
 # resized, Alt+Enter back to full screen, focus away and back, with keys typed
 # between them. Fourteen keys: "x" is polled at the pause, ENTER at the final
 # prompt, and the twelve letters are then typed into the speed prompt.
-start_program
-to_speed_prompt
-xdotool type 0.5
-expect_screen "typed speed" text 8 69 11 "0.5" blank 9
-enter_ms=$(now_ms)
-xdotool key Return
+start_run_at_half
 expect_screen "observation 1 before the window events" text 3 35 11 "(v = 0.50c)"
 xdotool key x
 xdotool windowactivate --sync "$other"

@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+// How the 640 x 480 picture is fitted to the screen or window.
+enum class ScaleMode {
+    automatic,  // a whole-number scale when it fills most of the height, else the sharp fit
+    integer,    // always the largest whole-number scale (a fraction only below 1)
+    fit,        // always the largest scale that fits, 4:3 kept
+};
+
+// The mode a --scale value names: "auto", "integer" or "fit".
+std::optional<ScaleMode> scaleModeNamed(std::string_view name);
+
+// A rectangle of output pixels.
+struct PictureRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PictureRect&, const PictureRect&) = default;
+};
+
+// Where the picture goes in an output of that many pixels: scaled by the mode,
+// centred, black around it. Never empty for a non-empty output.
+PictureRect picturePlacement(int outputWidth, int outputHeight, ScaleMode mode);

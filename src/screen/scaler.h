@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "screen/scale_rule.h"
+
+// How an output pixel holds its colour: 2 or 4 bytes, native byte order,
+// one mask per channel (at most 8 bits each); alpha, if any, is set opaque.
+struct PixelFormat {
+    int bytesPerPixel = 4;
+    std::uint32_t redMask = 0x00FF0000u, greenMask = 0x0000FF00u, blueMask = 0x000000FFu, alphaMask = 0;
+};
+
+// The output rows [first, last], counted from the top of the picture; empty when last < first.
+struct RowSpan {
+    int first = 0, last = -1;
+    bool empty() const { return last < first; }
+};
+
+// Where the scaled picture is written: the output's memory, its row pitch in
+// bytes and the output pixel that takes the picture's top-left corner.
+struct ScaleTarget {
+    void* pixels = nullptr;
+    int pitch = 0;
+    int left = 0, top = 0;
+};
+
+// Scales the 640 x 480 colour indices to a picture of any size, converting to
+// the output's pixel format on the way. Enlarged, every output pixel inside one
+// source pixel takes its exact colour and a pixel across an edge takes the
+// area-weighted mix of the two (or, at a corner, four) source pixels it
+// covers, so a fractional scale stays sharp; at a whole-number scale this is
+// plain pixel repetition. Shrunk, each output pixel takes the nearest source pixel.
+class PictureScaler {
+public:
+    PictureScaler(int width, int height, PixelFormat format);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The picture rows that source rows [firstRow, lastRow] reach.
+    RowSpan rowsReached(int firstRow, int lastRow) const;
+
+    // Writes picture rows `rows` from `indices` (640 x 480, row 0 at the top) into the target.
+    void scaleRows(const std::uint8_t* indices, RowSpan rows, const ScaleTarget& target) const;
+
+    // The palette colour as the output stores it.
+    std::uint32_t outputColour(int colour) const;
+
+private:
+    // One output column or row: the source pixel it starts in and that pixel's
+    // share of it in 256ths; the rest comes from the next source pixel.
+    struct Step {
+        std::uint16_t source = 0;
+        std::uint16_t weight = 256;
+    };
+    static std::vector<Step> steps(int sourceSize, int outputSize);
+
+    void scaleRowAcross(const std::uint8_t* indices, std::uint32_t* rgb) const;
+    void writeRow(const std::uint32_t* rgb, void* out) const;
+
+    int width_, height_;
+    PixelFormat format_;
+    std::vector<Step> columns_, rows_;
+    std::vector<int> firstReaching_, lastReaching_;
+};
+
+// A palette colour as 0x00RRGGBB.
+std::uint32_t paletteRgb(int colour);

@@ -15,6 +15,7 @@
 #include "platform/scripted_platform.h"
 #include "scene/clocks.h"
 #include "scene/data_panel.h"
+#include "screen/scaler.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 
@@ -182,6 +183,61 @@ void textureCopyTypicalFrame(benchmark::State& bench) {
         benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(textureCopyTypicalFrame)->Unit(benchmark::kMicrosecond);
+
+// The window's share of a picture: the raster scaled into the window's
+// framebuffer at 1024 x 768 (sharp, 1.6) and 1280 x 960 (crisp, 2), every row
+// or the rows that a typical frame changes.
+struct ScaledWindow {
+    PictureScaler scaler;
+    std::vector<std::uint32_t> pixels;
+    ScaledWindow(int width, int height)
+        : scaler(width, height, PixelFormat{}),
+          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+    ScaleTarget target() { return {pixels.data(), scaler.width() * static_cast<int>(sizeof(std::uint32_t)), 0, 0}; }
+};
+
+void scaledFullRepaint(benchmark::State& bench) {
+    const Raster raster = typicalFrames().second;
+    ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
+    for (auto _ : bench) {
+        window.scaler.scaleRows(raster.pixels().data(), {0, window.scaler.height() - 1}, window.target());
+        benchmark::DoNotOptimize(window.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(scaledFullRepaint)->Args({1024, 768})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
+
+// As the window does it: the rows that differ from what it shows, in runs
+// joined as they are sent, and of them the columns that changed, each area
+// scaled with the output rows and columns it reaches.
+void scaledTypicalFrame(benchmark::State& bench) {
+    auto [before, after] = typicalFrames();
+    const Raster::RowRange rows = after.dirtyRows();
+    before.clearDirty();
+    before.mutableRow(rows.first);
+    before.mutableRow(rows.last);
+    ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
+    TextureCopy copy;
+    copy.update(before, [](int, int) {});
+    long long outputPixels = 0;
+    auto scaleArea = [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
+        const RowSpan rowsReached = window.scaler.rowsReached(firstRow, firstRow + rowCount - 1);
+        const ColumnSpan columnsReached = window.scaler.columnsReached(firstColumn, lastColumn);
+        window.scaler.scaleRows(copy.indices(), rowsReached, columnsReached, window.target());
+        outputPixels += (rowsReached.last - rowsReached.first + 1) * (columnsReached.last - columnsReached.first + 1);
+    };
+    for (auto _ : bench) {
+        copy.updateAreas(after, scaleArea);
+        copy.updateAreas(before, scaleArea);
+        benchmark::DoNotOptimize(window.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    bench.counters["output_pixels"] =
+        benchmark::Counter(static_cast<double>(outputPixels) / 2, benchmark::Counter::kAvgIterations);
+    bench.counters["per_frame"] =
+        benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(scaledTypicalFrame)->Args({1024, 768})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

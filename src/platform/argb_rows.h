@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,35 @@ public:
         if (runFirst >= 0) send(runFirst, runLast - runFirst + 1);
     }
 
+    // As update, but narrower: calls send(firstRow, rowCount, firstColumn,
+    // lastColumn) for each run of changed rows with the columns in which any
+    // of its rows changed. A frame changes a few digits and hands, so the
+    // columns around them are all that need scaling and sending.
+    template <typename Send>
+    void updateAreas(const Raster& raster, Send send) {
+        const Raster::RowRange dirty = raster.dirtyRows();
+        int runFirst = -1, runLast = -1, left = Raster::width, right = -1;
+        for (int y = dirty.first; y <= dirty.last; ++y) {
+            const std::uint8_t* source = raster.row(y);
+            std::uint8_t* kept = row(y);
+            if (std::memcmp(source, kept, Raster::width) == 0) continue;
+            const int first = firstDifference(source, kept);
+            const int last = lastDifference(source, kept);
+            std::memcpy(kept + first, source + first, static_cast<std::size_t>(last - first + 1));
+            if (runFirst >= 0 && y - runLast > joinedGap) {
+                send(runFirst, runLast - runFirst + 1, left, right);
+                runFirst = -1;
+                left = Raster::width;
+                right = -1;
+            }
+            if (runFirst < 0) runFirst = y;
+            runLast = y;
+            left = std::min(left, first);
+            right = std::max(right, last);
+        }
+        if (runFirst >= 0) send(runFirst, runLast - runFirst + 1, left, right);
+    }
+
     // Writes rows [firstRow, firstRow + rowCount) of the copy as ARGB words
     // into `pixels`, word-aligned rows that start `pitch` bytes apart.
     void writeRows(int firstRow, int rowCount, void* pixels, int pitch) const {
@@ -63,7 +93,30 @@ public:
             convertRow(row(y), colours_, static_cast<std::uint32_t*>(static_cast<void*>(out)));
     }
 
+    // The kept colour indices, 640 x 480, row 0 at the top.
+    const std::uint8_t* indices() const { return indices_.data(); }
+
 private:
+    // Rows are compared eight columns at a time (Raster::width is a multiple of 8).
+    static std::uint64_t eightAt(const std::uint8_t* row, int x) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, sizeof word);
+        return word;
+    }
+    static int firstDifference(const std::uint8_t* a, const std::uint8_t* b) {
+        int x = 0;
+        while (eightAt(a, x) == eightAt(b, x)) x += 8;
+        while (a[x] == b[x]) ++x;
+        return x;
+    }
+    static int lastDifference(const std::uint8_t* a, const std::uint8_t* b) {
+        int x = Raster::width - 8;
+        while (eightAt(a, x) == eightAt(b, x)) x -= 8;
+        x += 7;
+        while (a[x] == b[x]) --x;
+        return x;
+    }
+
     std::uint8_t* row(int y) { return &indices_[static_cast<std::size_t>(y) * Raster::width]; }
     const std::uint8_t* row(int y) const { return &indices_[static_cast<std::size_t>(y) * Raster::width]; }
 

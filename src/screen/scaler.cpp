@@ -48,8 +48,18 @@ PictureScaler::PictureScaler(int width, int height, PixelFormat format)
       format_(format),
       columns_(steps(Raster::width, width_)),
       rows_(steps(Raster::height, height_)),
+      firstColumn_(Raster::width + 1, width_),
       firstReaching_(Raster::height, height_),
-      lastReaching_(Raster::height, -1) {
+      lastReaching_(Raster::height, -1),
+      xrgb_(isXrgb(format)) {
+    for (int i = 0; i < 16; ++i) {
+        rgb_[i] = paletteRgb(i);
+        pixel_[i] = convertRgb(rgb_[i], format_);
+    }
+    for (int x = width_ - 1; x >= 0; --x) firstColumn_[columns_[static_cast<std::size_t>(x)].source] = x;
+    for (int source = Raster::width - 1; source >= 0; --source)
+        firstColumn_[static_cast<std::size_t>(source)] =
+            std::min(firstColumn_[static_cast<std::size_t>(source)], firstColumn_[static_cast<std::size_t>(source) + 1]);
     for (int y = 0; y < height_; ++y) {
         const Step step = rows_[static_cast<std::size_t>(y)];
         const int last = step.weight < wholeShare ? step.source + 1 : step.source;
@@ -92,64 +102,143 @@ RowSpan PictureScaler::rowsReached(int firstRow, int lastRow) const {
     return {first, last};
 }
 
-std::uint32_t PictureScaler::outputColour(int colour) const { return convertRgb(paletteRgb(colour), format_); }
+ColumnSpan PictureScaler::columnsReached(int firstColumn, int lastColumn) const {
+    firstColumn = std::max(firstColumn, 0);
+    lastColumn = std::min(lastColumn, Raster::width - 1);
+    if (lastColumn < firstColumn) return {};
+    int first = firstColumn_[static_cast<std::size_t>(firstColumn)];
+    // The column before it reaches in when it crosses the edge.
+    if (first > 0 && columns_[static_cast<std::size_t>(first) - 1].weight < wholeShare &&
+        columns_[static_cast<std::size_t>(first) - 1].source + 1 == firstColumn)
+        --first;
+    const int last = firstColumn_[static_cast<std::size_t>(lastColumn) + 1] - 1;
+    if (last < first) {
+        // Shrunk: the source columns may fall between two output columns.
+        return {std::min(first, width_ - 1), std::min(first, width_ - 1)};
+    }
+    return {first, last};
+}
 
-void PictureScaler::scaleRowAcross(const std::uint8_t* indices, std::uint32_t* rgb) const {
-    std::uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = paletteRgb(i);
-    for (std::size_t x = 0; x < columns_.size(); ++x) {
-        const Step step = columns_[x];
-        const std::uint32_t here = colours[indices[step.source] & 15u];
-        rgb[x] = step.weight == wholeShare ? here : mixRgb(here, colours[indices[step.source + 1] & 15u], step.weight);
+std::uint32_t PictureScaler::outputColour(int colour) const { return pixel_[colour & 15]; }
+
+std::uint32_t PictureScaler::toOutput(std::uint32_t rgb) const {
+    return xrgb_ ? rgb | format_.alphaMask : convertRgb(rgb, format_);
+}
+
+void PictureScaler::fill(void* out, int first, int count, std::uint32_t pixel) const {
+    if (count <= 0) return;
+    const auto size = static_cast<std::size_t>(format_.bytesPerPixel);
+    auto* bytes = static_cast<unsigned char*>(out) + static_cast<std::size_t>(first) * size;
+    // A few pixels one by one, then the filled part copied onto the rest,
+    // doubling: long runs of one colour are most of the picture.
+    const int direct = std::min(count, 8);
+    if (size == 4) {
+        for (int i = 0; i < direct; ++i) std::memcpy(bytes + static_cast<std::size_t>(i) * 4, &pixel, 4);
+    } else {
+        const auto half = static_cast<std::uint16_t>(pixel);
+        for (int i = 0; i < direct; ++i) std::memcpy(bytes + static_cast<std::size_t>(i) * 2, &half, 2);
+    }
+    for (int filled = direct; filled < count;) {
+        const int more = std::min(filled, count - filled);
+        std::memcpy(bytes + static_cast<std::size_t>(filled) * size, bytes, static_cast<std::size_t>(more) * size);
+        filled += more;
     }
 }
 
-void PictureScaler::writeRow(const std::uint32_t* rgb, void* out) const {
-    if (isXrgb(format_)) {
-        auto* words = static_cast<std::uint32_t*>(out);
-        for (int x = 0; x < width_; ++x) words[x] = rgb[x] | format_.alphaMask;
-    } else if (format_.bytesPerPixel == 4) {
-        auto* words = static_cast<std::uint32_t*>(out);
-        for (int x = 0; x < width_; ++x) words[x] = convertRgb(rgb[x], format_);
-    } else {
-        auto* halves = static_cast<std::uint16_t*>(out);
-        for (int x = 0; x < width_; ++x) halves[x] = static_cast<std::uint16_t>(convertRgb(rgb[x], format_));
+namespace {
+// The first column from `from` on where the row no longer holds `colour`, or Raster::width.
+int runEnd(const std::uint8_t* row, int from, std::uint8_t colour) {
+    const std::uint64_t repeated = 0x0101010101010101ull * colour;
+    int x = from;
+    for (; x + 8 <= Raster::width; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, sizeof word);
+        if (const std::uint64_t differs = word ^ repeated; differs != 0)
+            return x + (std::endian::native == std::endian::little ? std::countr_zero(differs) : std::countl_zero(differs)) / 8;
+    }
+    while (x < Raster::width && row[x] == colour) ++x;
+    return x;
+}
+}  // namespace
+
+void PictureScaler::writeShrunkRow(const std::uint8_t* indices, ColumnSpan columns, void* out) const {
+    for (int x = columns.first; x <= columns.last; ++x)
+        fill(out, x, 1, pixel_[indices[columns_[static_cast<std::size_t>(x)].source] & 15u]);
+}
+
+void PictureScaler::writeRow(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share,
+                             ColumnSpan columns, void* out) const {
+    if (share == wholeShare) lower = upper;
+    // The rows are taken in runs of columns where neither changes colour: the
+    // output columns inside a run take one colour, and the one output column
+    // across the run's right edge, if any, mixes it with the next run.
+    const auto pairColour = [&](int x) {
+        const unsigned top = upper[x] & 15u, bottom = lower[x] & 15u;
+        return top == bottom ? rgb_[top] : mixRgb(rgb_[top], rgb_[bottom], share);
+    };
+    const auto pairPixel = [&](int x, std::uint32_t rgb) {
+        return (upper[x] & 15u) == (lower[x] & 15u) ? pixel_[upper[x] & 15u] : toOutput(rgb);
+    };
+    int source = columns_[static_cast<std::size_t>(columns.first)].source;
+    std::uint32_t colour = pairColour(source);
+    int outAt = columns.first;
+    while (outAt <= columns.last) {
+        const int end = std::min(runEnd(upper, source + 1, upper[source]), runEnd(lower, source + 1, lower[source]));
+        // Output columns from outAt up to nextOut start inside the run; the last
+        // of them crosses into the next run unless it ends on the edge.
+        const int nextOut = std::min(firstColumn_[static_cast<std::size_t>(end)], columns.last + 1);
+        const std::uint32_t next = end < Raster::width ? pairColour(end) : colour;
+        const bool crosses = nextOut > outAt && firstColumn_[static_cast<std::size_t>(end)] == nextOut &&
+                             columns_[static_cast<std::size_t>(nextOut) - 1].weight < wholeShare;
+        fill(out, outAt, nextOut - outAt - (crosses ? 1 : 0), pairPixel(source, colour));
+        if (crosses)
+            fill(out, nextOut - 1, 1, toOutput(mixRgb(colour, next, columns_[static_cast<std::size_t>(nextOut) - 1].weight)));
+        outAt = nextOut;
+        source = end;
+        colour = next;
     }
 }
 
 void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, const ScaleTarget& target) const {
+    scaleRows(indices, rows, {0, width_ - 1}, target);
+}
+
+void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, ColumnSpan columns,
+                              const ScaleTarget& target) const {
+    columns.first = std::max(columns.first, 0);
+    columns.last = std::min(columns.last, width_ - 1);
+    if (columns.empty()) return;
     rows.first = std::max(rows.first, 0);
     rows.last = std::min(rows.last, height_ - 1);
     if (rows.empty()) return;
-    // The two source rows in reach, scaled across once each and reused by the
-    // output rows below them.
-    std::vector<std::uint32_t> across[2] = {std::vector<std::uint32_t>(static_cast<std::size_t>(width_)),
-                                            std::vector<std::uint32_t>(static_cast<std::size_t>(width_))};
-    int held[2] = {-1, -1};
-    auto scaledRow = [&](int source) -> const std::uint32_t* {
-        for (int i = 0; i < 2; ++i)
-            if (held[i] == source) return across[i].data();
-        // Replace the row that is not the other one asked for at the same time: the lower numbered.
-        const int slot = held[0] < held[1] ? 0 : 1;
-        held[slot] = source;
-        scaleRowAcross(indices + static_cast<std::size_t>(source) * Raster::width, across[slot].data());
-        return across[slot].data();
-    };
-    std::vector<std::uint32_t> mixed(static_cast<std::size_t>(width_));
     auto* base = static_cast<unsigned char*>(target.pixels) +
                  static_cast<std::ptrdiff_t>(target.left) * format_.bytesPerPixel;
+    const auto sourceRow = [&](int y) { return indices + static_cast<std::size_t>(y) * Raster::width; };
+    const auto rowBytes =
+        static_cast<std::size_t>(columns.last - columns.first + 1) * static_cast<std::size_t>(format_.bytesPerPixel);
+    const std::ptrdiff_t skipped = static_cast<std::ptrdiff_t>(columns.first) * format_.bytesPerPixel;
+    // The last output row written from one source row alone, to copy rather than scale it again.
+    int copiedSource = -1;
+    const unsigned char* copiedRow = nullptr;
     for (int y = rows.first; y <= rows.last; ++y) {
-        const Step step = rows_[static_cast<std::size_t>(y)];
-        void* out = base + static_cast<std::ptrdiff_t>(target.top + y) * target.pitch;
-        const std::uint32_t* upper = scaledRow(step.source);
-        if (step.weight == wholeShare) {
-            writeRow(upper, out);
+        Step step = rows_[static_cast<std::size_t>(y)];
+        auto* out = base + static_cast<std::ptrdiff_t>(target.top + y) * target.pitch;
+        // A mix of two equal rows is either of them.
+        if (step.weight < wholeShare &&
+            std::memcmp(sourceRow(step.source), sourceRow(step.source + 1), Raster::width) == 0)
+            step.weight = wholeShare;
+        if (step.weight == wholeShare && step.source == copiedSource) {
+            std::memcpy(out + skipped, copiedRow + skipped, rowBytes);
             continue;
         }
-        const std::uint32_t* lower = scaledRow(step.source + 1);
-        // scaledRow may have replaced the upper row's slot; it keeps the two most recent.
-        upper = scaledRow(step.source);
-        for (std::size_t x = 0; x < mixed.size(); ++x) mixed[x] = mixRgb(upper[x], lower[x], step.weight);
-        writeRow(mixed.data(), out);
+        if (height_ < Raster::height || width_ < Raster::width)
+            writeShrunkRow(sourceRow(step.source), columns, out);
+        else
+            writeRow(sourceRow(step.source), sourceRow(std::min(step.source + 1, Raster::height - 1)), step.weight,
+                     columns, out);
+        if (step.weight == wholeShare) {
+            copiedSource = step.source;
+            copiedRow = out;
+        }
     }
 }

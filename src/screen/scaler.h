@@ -11,11 +11,12 @@ struct PixelFormat {
     std::uint32_t redMask = 0x00FF0000u, greenMask = 0x0000FF00u, blueMask = 0x000000FFu, alphaMask = 0;
 };
 
-// The output rows [first, last], counted from the top of the picture; empty when last < first.
+// Rows or columns [first, last]; empty when last < first.
 struct RowSpan {
     int first = 0, last = -1;
     bool empty() const { return last < first; }
 };
+using ColumnSpan = RowSpan;
 
 // Where the scaled picture is written: the output's memory, its row pitch in
 // bytes and the output pixel that takes the picture's top-left corner.
@@ -40,9 +41,13 @@ public:
 
     // The picture rows that source rows [firstRow, lastRow] reach.
     RowSpan rowsReached(int firstRow, int lastRow) const;
+    // The picture columns that source columns [firstColumn, lastColumn] reach.
+    ColumnSpan columnsReached(int firstColumn, int lastColumn) const;
 
-    // Writes picture rows `rows` from `indices` (640 x 480, row 0 at the top) into the target.
+    // Writes picture rows `rows` (of columns `columns`, all when absent) from
+    // `indices` (640 x 480, row 0 at the top) into the target.
     void scaleRows(const std::uint8_t* indices, RowSpan rows, const ScaleTarget& target) const;
+    void scaleRows(const std::uint8_t* indices, RowSpan rows, ColumnSpan columns, const ScaleTarget& target) const;
 
     // The palette colour as the output stores it.
     std::uint32_t outputColour(int colour) const;
@@ -56,13 +61,23 @@ private:
     };
     static std::vector<Step> steps(int sourceSize, int outputSize);
 
-    void scaleRowAcross(const std::uint8_t* indices, std::uint32_t* rgb) const;
-    void writeRow(const std::uint32_t* rgb, void* out) const;
+    // Writes one output row mixed from source rows `upper` and `lower`, `share`
+    // 256ths of `upper` (256: `lower` is not read).
+    void writeRow(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share, ColumnSpan columns,
+                  void* out) const;
+    void writeShrunkRow(const std::uint8_t* indices, ColumnSpan columns, void* out) const;
+    std::uint32_t toOutput(std::uint32_t rgb) const;
+    void fill(void* out, int first, int count, std::uint32_t pixel) const;
 
     int width_, height_;
     PixelFormat format_;
     std::vector<Step> columns_, rows_;
+    // For each source column, the first output column that starts inside it
+    // (for the column past the last: the output width).
+    std::vector<int> firstColumn_;
     std::vector<int> firstReaching_, lastReaching_;
+    std::uint32_t rgb_[16] = {}, pixel_[16] = {};
+    bool xrgb_ = false;
 };
 
 // A palette colour as 0x00RRGGBB.

@@ -191,26 +191,31 @@ TEST(PictureScaler, ShrinkingTakesTheNearestSourcePixel) {
     EXPECT_TRUE(out.marginUntouched());
 }
 
-TEST(PictureScaler, RedrawingTheRowsThatChangedEqualsAFullRepaint) {
-    for (const Size& size : sizes) {
-        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
-        const PictureScaler scaler(size.width, size.height, xrgb);
-        Raster raster = randomRaster(19);
-        Output updated(size.width, size.height, xrgb);
-        scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, updated.target());
-        // Single rows at the edges, a block, neighbours of each other.
-        struct Change {
-            int first, last;
-        };
-        std::mt19937 random(20);
-        for (const Change change : {Change{0, 0}, Change{479, 479}, Change{100, 140}, Change{141, 141}, Change{300, 301}}) {
-            for (int y = change.first; y <= change.last; ++y)
-                for (int x = 0; x < Raster::width; ++x) raster.set(x, y, static_cast<std::uint8_t>(random() % 16));
-            scaler.scaleRows(raster.pixels().data(), scaler.rowsReached(change.first, change.last), updated.target());
+TEST(PictureScaler, RedrawingTheRectanglesThatChangedEqualsAFullRepaint) {
+    for (const PixelFormat& format : {xrgb, rgb565}) {
+        for (const Size& size : {sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], Size{320, 240}}) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", " << format.bytesPerPixel);
+            const PictureScaler scaler(size.width, size.height, format);
+            Raster raster = randomRaster(19);
+            Output updated(size.width, size.height, format);
+            scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, updated.target());
+            // Rows and columns at the edges, blocks, neighbours of each other, whole rows.
+            struct Change {
+                int firstRow, lastRow, firstColumn, lastColumn;
+            };
+            std::mt19937 random(20);
+            for (const Change c : {Change{0, 0, 0, 0}, Change{479, 479, 639, 639}, Change{100, 140, 37, 38},
+                                   Change{141, 141, 0, 639}, Change{300, 301, 5, 5}, Change{302, 310, 6, 200}}) {
+                for (int y = c.firstRow; y <= c.lastRow; ++y)
+                    for (int x = c.firstColumn; x <= c.lastColumn; ++x)
+                        raster.set(x, y, static_cast<std::uint8_t>(random() % 16));
+                scaler.scaleRows(raster.pixels().data(), scaler.rowsReached(c.firstRow, c.lastRow),
+                                 scaler.columnsReached(c.firstColumn, c.lastColumn), updated.target());
+            }
+            Output repainted(size.width, size.height, format);
+            scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, repainted.target());
+            EXPECT_TRUE(updated.bytes == repainted.bytes);
         }
-        Output repainted(size.width, size.height, xrgb);
-        scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, repainted.target());
-        EXPECT_TRUE(updated.bytes == repainted.bytes);
     }
 }
 
@@ -227,4 +232,11 @@ TEST(PictureScaler, RowsReachedByASourceRowIncludeTheMixedRowsOnBothSides) {
     const PictureScaler crisp(1280, 960, xrgb);
     EXPECT_EQ(crisp.rowsReached(10, 12).first, 20);
     EXPECT_EQ(crisp.rowsReached(10, 12).last, 25);
+    // Across: source column 1 covers output 1.6 .. 3.2, column 5 starts on output column 8.
+    EXPECT_EQ(scaler.columnsReached(1, 1).first, 1);
+    EXPECT_EQ(scaler.columnsReached(1, 1).last, 3);
+    EXPECT_EQ(scaler.columnsReached(5, 639).first, 8);
+    EXPECT_EQ(scaler.columnsReached(5, 639).last, 1023);
+    EXPECT_EQ(crisp.columnsReached(3, 3).first, 6);
+    EXPECT_EQ(crisp.columnsReached(3, 3).last, 7);
 }

@@ -33,18 +33,21 @@
 #include "screen/key_queue.h"
 #include "screen/keyboard.h"
 #include "screen/program_end.h"
+#include "screen/scale_rule.h"
 #include "screen/screen.h"
 
 namespace {
 constexpr const char* usage =
     "usage: twin-paradox-pace [--no-display] [--skip-second] [--launched-at NANOSECONDS] [--log FILE]\n"
+    "                         [--scale auto|integer|fit]\n"
     "Plays the program at beta 0.5 with scripted keys and reports pace, CPU, start-up and memory.\n"
     "  --no-display   run on a platform that sleeps in real time and shows nothing\n"
     "  --skip-second  leave out observation 2 (the final prompt follows the pause)\n"
     "  --launched-at  CLOCK_REALTIME of the launch (date +%s%N), for the start-up time;\n"
     "                 without it the process start time from /proc is used (10 ms steps)\n"
     "  --log FILE     write every present: seconds from the first, wall and CPU milliseconds\n"
-    "                 it took, and whether it was a frame pause\n";
+    "                 it took, and whether it was a frame pause\n"
+    "  --scale        the window's scale mode, as the program's option\n";
 
 // The one-second wait of observation 1: 18 ticks of the 18.2065 Hz clock.
 constexpr double oneSecondWait = 18 / 18.2065;
@@ -137,6 +140,7 @@ struct Options {
     bool skipSecond = false;
     std::optional<Ticks> launchedAt;
     std::string logPath;
+    ScaleMode scaleMode = ScaleMode::automatic;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -147,6 +151,10 @@ std::optional<Options> parse(int argc, char** argv) {
             options.noDisplay = true;
         } else if (argument == "--skip-second") {
             options.skipSecond = true;
+        } else if (argument == "--scale" && i + 1 < argc) {
+            const std::optional<ScaleMode> mode = scaleModeNamed(argv[++i]);
+            if (!mode) return {};
+            options.scaleMode = *mode;
         } else if (argument == "--log" && i + 1 < argc) {
             options.logPath = argv[++i];
         } else if (argument == "--launched-at" && i + 1 < argc) {
@@ -179,7 +187,7 @@ int main(int argc, char** argv) {
         inner = std::make_unique<SleepingPlatform>();
     } else {
         std::string problem;
-        inner = SdlPlatform::open(problem);
+        inner = SdlPlatform::open(options.scaleMode, problem);
         if (!inner) {
             std::cerr << "twin-paradox-pace: " << problem << "\n";
             return 1;

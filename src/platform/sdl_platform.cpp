@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/argb_rows.h"
+#include "platform/sdl_present.h"
 #include "screen/key_queue.h"
 #include "screen/program_end.h"
 #include "screen/raster.h"
@@ -58,20 +58,6 @@ private:
 // Drivers that open no window anyone can see; SDL falls back to them when nothing else works.
 bool invisibleVideoDriver(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
-}
-
-// The whole-number scale that fits, or a fraction below 1 when even the unscaled raster does not.
-SDL_Rect imagePlacement(int outputWidth, int outputHeight) {
-    const int scale = std::min(outputWidth / Raster::width, outputHeight / Raster::height);
-    int width = Raster::width * scale;
-    int height = Raster::height * scale;
-    if (scale < 1) {
-        const double fraction = std::min(static_cast<double>(outputWidth) / Raster::width,
-                                         static_cast<double>(outputHeight) / Raster::height);
-        width = std::max(1, static_cast<int>(Raster::width * fraction));
-        height = std::max(1, static_cast<int>(Raster::height * fraction));
-    }
-    return SDL_Rect{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
 // The PC scan code of a cursor or function key, or 0 for a key that has none.
@@ -134,62 +120,14 @@ std::string keyText(const SDL_Keysym& key) {
 
 struct SdlPlatform::State {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    std::unique_ptr<SdlPresenter> presenter;
     SDL_AudioDeviceID audio = 0;
     bool audioTried = false;
     int audioSampleRate = bellSampleRate;
     bool fullScreen = true;
     bool restored = false;
-    // The raster as the texture holds it: only rows that change are sent, and a lost texture can be rebuilt.
-    TextureCopy shown;
     // Set when a key-down already queued the key, so its text input (if any) is not queued twice.
     bool textTakenByKeyDown = false;
-
-    bool createTexture(std::string& problem) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        // The words are 0xFFRRGGBB, right for both; the window's own format spares
-        // the software renderer a conversion of every pixel it scales.
-        const Uint32 format = SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
-                                                                                         : SDL_PIXELFORMAT_ARGB8888;
-        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, Raster::width, Raster::height);
-        if (!texture) {
-            problem = "cannot create the screen texture: " + oneLine(SDL_GetError());
-            return false;
-        }
-        sendRows(0, Raster::height);
-        return true;
-    }
-
-    // Converts rows of the copy straight into the texture's memory.
-    void sendRows(int firstRow, int rowCount) {
-        if (!texture) return;
-        const SDL_Rect rows{0, firstRow, Raster::width, rowCount};
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture, &rows, &pixels, &pitch) != 0) return;
-        shown.writeRows(firstRow, rowCount, pixels, pitch);
-        SDL_UnlockTexture(texture);
-    }
-
-    void render() {
-        int outputWidth = 0;
-        int outputHeight = 0;
-        if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) return;
-        const SDL_Rect target = imagePlacement(outputWidth, outputHeight);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, &target);
-        SDL_RenderPresent(renderer);
-    }
-
-    // A lost renderer loses its textures: build the texture again from the kept pixels.
-    void rebuildTexture() {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = nullptr;
-        std::string ignored;
-        if (createTexture(ignored)) render();
-    }
 
     struct Frame {
         int top = 0, left = 0, bottom = 0, right = 0;
@@ -238,7 +176,7 @@ struct SdlPlatform::State {
             fullScreen = true;
             SDL_ShowCursor(SDL_DISABLE);
         }
-        render();
+        presenter->resized();
     }
 
     void openAudio() {
@@ -260,7 +198,7 @@ struct SdlPlatform::State {
     }
 };
 
-std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
+std::unique_ptr<SdlPlatform> SdlPlatform::open(ScaleMode scaleMode, std::string& problem) {
     int videoStatus = 0;
     {
         QuietStderr quiet;
@@ -288,11 +226,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
 
     // Leaving the window (to show slides, say) should not minimise the picture.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // A 640 x 480 picture needs no GPU: SDL's software renderer into the
-    // window's plain framebuffer keeps GL out of the process, which starts
-    // faster and uses far less memory (and, where GL is itself software, far
-    // less CPU). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
-    // environment still choose otherwise.
+    // A 640 x 480 picture needs no GPU: drawn into the window's plain
+    // framebuffer (not one that SDL backs with a GL texture, which under a
+    // software GL costs sixty times as much), and, where the picture goes
+    // through a renderer after all, SDL's software one. Both keep GL out of the
+    // process, which starts faster and uses far less memory.
+    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment
+    // still choose otherwise.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width,
@@ -302,14 +242,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
         platform->restoreDisplay();
         return nullptr;
     }
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s.renderer) {
-        problem = "cannot draw into the window: " + oneLine(SDL_GetError());
-        platform->restoreDisplay();
-        return nullptr;
-    }
-    if (!s.createTexture(problem)) {
+    s.presenter = SdlPresenter::open(s.window, scaleMode, problem);
+    if (!s.presenter) {
         platform->restoreDisplay();
         return nullptr;
     }
@@ -320,7 +254,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
     SDL_StartTextInput();
     // A full-screen program started from a terminal should take the keyboard at once.
     SDL_RaiseWindow(s.window);
-    s.render();
+    s.presenter->redraw();
     return platform;
 }
 
@@ -329,8 +263,7 @@ SdlPlatform::~SdlPlatform() { restoreDisplay(); }
 void SdlPlatform::present(const Raster& raster) {
     State& s = *state_;
     if (s.restored) return;
-    s.shown.update(raster, [&](int firstRow, int rowCount) { s.sendRows(firstRow, rowCount); });
-    if (s.texture) s.render();
+    s.presenter->present(raster);
 }
 
 void SdlPlatform::pumpEvents(KeyQueue& keys) {
@@ -364,21 +297,17 @@ void SdlPlatform::pumpEvents(KeyQueue& keys) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_EXPOSED: s.presenter->redraw(); break;
                     case SDL_WINDOWEVENT_RESIZED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (s.texture) s.render();
-                        break;
+                    case SDL_WINDOWEVENT_MAXIMIZED: s.presenter->resized(); break;
                     default: break;
                 }
                 break;
-            case SDL_RENDER_TARGETS_RESET:
-                if (s.texture) s.render();
-                break;
-            case SDL_RENDER_DEVICE_RESET: s.rebuildTexture(); break;
+            case SDL_RENDER_TARGETS_RESET: s.presenter->redraw(); break;
+            case SDL_RENDER_DEVICE_RESET: s.presenter->devicesReset(); break;
             default: break;
         }
     }
@@ -433,11 +362,8 @@ void SdlPlatform::restoreDisplay() {
     if (s.audio != 0) SDL_CloseAudioDevice(s.audio);
     s.audio = 0;
     if (s.window && s.fullScreen) SDL_SetWindowFullscreen(s.window, 0);
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    s.presenter.reset();
     if (s.window) SDL_DestroyWindow(s.window);
-    s.texture = nullptr;
-    s.renderer = nullptr;
     s.window = nullptr;
     SDL_Quit();
 }

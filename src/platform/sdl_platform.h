@@ -3,13 +3,14 @@
 #include <string>
 
 #include "screen/platform.h"
+#include "screen/scale_rule.h"
 
-// The program's window: the raster scaled by a whole number, centred on black,
-// full screen at start, Alt+Enter toggles a resizable window.
+// The program's window: the raster scaled by the rule of its scale mode,
+// centred on black, full screen at start, Alt+Enter toggles a resizable window.
 class SdlPlatform : public Platform {
 public:
     // Opens the window; on failure returns null and says why in `problem`.
-    static std::unique_ptr<SdlPlatform> open(std::string& problem);
+    static std::unique_ptr<SdlPlatform> open(ScaleMode scaleMode, std::string& problem);
     ~SdlPlatform() override;
 
     void present(const Raster& raster) override;

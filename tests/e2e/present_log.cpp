@@ -3,7 +3,10 @@
 // every presented picture that brought something new to SDL to the file named
 // by PRESENT_LOG, one line each, and lets SDL do the work. A picture may reach
 // its texture in several uploads, and one drawn again after an expose brings
-// nothing new, so a line is written when SDL presents after an upload.
+// nothing new, so a line is written when SDL presents after an upload. Drawn
+// into the window's framebuffer, a picture is sent with one call of
+// SDL_UpdateWindowSurfaceRects, which is logged; the whole framebuffer sent
+// again after an expose (SDL_UpdateWindowSurface) is not.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -44,6 +47,14 @@ extern "C" void SDL_UnlockTexture(SDL_Texture* texture) {
     static const auto unlock = real<void (*)(SDL_Texture*)>("SDL_UnlockTexture");
     uploaded = true;
     unlock(texture);
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    static const auto update = real<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    const int result = update(window, rects, count);
+    uploaded = true;
+    notePresent();
+    return result;
 }
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {

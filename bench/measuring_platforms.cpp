@@ -2,11 +2,16 @@
 
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "screen/key_queue.h"
 
@@ -18,6 +23,22 @@ Ticks processCpuTime() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return fromTimeval(usage.ru_utime) + fromTimeval(usage.ru_stime);
+}
+
+std::optional<Ticks> otherProcessCpuTime(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name may hold spaces; fields are counted from its closing parenthesis.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // Fields 14 and 15 of the line are user and system time in clock ticks; the state is field 3.
+    for (int i = 3; i < 14; ++i) fields >> field;
+    long long user = 0, system = 0;
+    if (!(fields >> user >> system)) return std::nullopt;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    return Ticks((user + system) * 1'000'000'000LL / ticksPerSecond);
 }
 
 Ticks SleepingPlatform::now() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,3 +64,6 @@ private:
     bool armed_ = false;
     Ticks due_{};
 };
+
+// CPU time (user and system) of another process, read from /proc; empty when it cannot be read.
+std::optional<Ticks> otherProcessCpuTime(long pid);

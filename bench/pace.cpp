@@ -2,10 +2,10 @@
 // by a script, and reports the pace of observation 1, the CPU time it takes,
 // the CPU time of the waits for a key, the start-up time and the peak memory.
 //
-// In the window (the default) it also presents a static raster in the same
-// window, texture and pace for as long as observation 1 takes, so that the
-// cost of presenting, which under Xvfb falls wholly on the CPU, can be set aside.
-// With --no-display the same flow runs on a platform that sleeps through its
+// In the window (the default), given the X server's process id, it also
+// reports the server's CPU time over observation 1, which under Xvfb is where
+// the pictures sent are drawn; scripts/measure-performance.sh sets both beside
+// a bare SDL loop (twin-paradox-bare-loop). With --no-display the same flow runs on a platform that sleeps through its
 // waits and shows nothing: the program's own work alone.
 #include <sys/resource.h>
 #include <time.h>
@@ -39,7 +39,7 @@
 namespace {
 constexpr const char* usage =
     "usage: twin-paradox-pace [--no-display] [--skip-second] [--launched-at NANOSECONDS] [--log FILE]\n"
-    "                         [--scale auto|integer|fit]\n"
+    "                         [--scale auto|integer|fit] [--x-server-pid PID]\n"
     "Plays the program at beta 0.5 with scripted keys and reports pace, CPU, start-up and memory.\n"
     "  --no-display   run on a platform that sleeps in real time and shows nothing\n"
     "  --skip-second  leave out observation 2 (the final prompt follows the pause)\n"
@@ -47,7 +47,8 @@ constexpr const char* usage =
     "                 without it the process start time from /proc is used (10 ms steps)\n"
     "  --log FILE     write every present: seconds from the first, wall and CPU milliseconds\n"
     "                 it took, and whether it was a frame pause\n"
-    "  --scale        the window's scale mode, as the program's option\n";
+    "  --scale        the window's scale mode, as the program's option\n"
+    "  --x-server-pid also report that process's CPU time over observation 1\n";
 
 // The one-second wait of observation 1: 18 ticks of the 18.2065 Hz clock.
 constexpr double oneSecondWait = 18 / 18.2065;
@@ -106,41 +107,13 @@ struct Verdicts {
     }
 };
 
-// CPU and wall time of a stretch of the run.
-struct Span {
-    Ticks cpu{}, wall{};
-};
-
-// Presents the screen's raster unchanged for some frames at the frame pace,
-// then, if asked, once more before the one-second wait of observation 1.
-// Counts from the end of the first present to the end of the last.
-Span presentStaticRaster(Screen& screen, int frames, bool withWait) {
-    Platform& platform = screen.platform;
-    presentIfChanged(screen);
-    screen.frameDeadline.reset();
-    platform.present(screen.raster);
-    const Ticks startCpu = processCpuTime();
-    const Ticks start = platform.now();
-    for (int frame = 1; frame <= frames; ++frame) {
-        // The first present stands for the first frame's.
-        if (frame > 1) platform.present(screen.raster);
-        holdFrame(screen);
-    }
-    if (withWait) {
-        platform.present(screen.raster);
-        waitSecondsOrKey(screen, 1);
-    }
-    platform.present(screen.raster);
-    screen.frameDeadline.reset();
-    return {processCpuTime() - startCpu, platform.now() - start};
-}
-
 struct Options {
     bool noDisplay = false;
     bool skipSecond = false;
     std::optional<Ticks> launchedAt;
     std::string logPath;
     ScaleMode scaleMode = ScaleMode::automatic;
+    long serverPid = 0;
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -155,6 +128,8 @@ std::optional<Options> parse(int argc, char** argv) {
             const std::optional<ScaleMode> mode = scaleModeNamed(argv[++i]);
             if (!mode) return {};
             options.scaleMode = *mode;
+        } else if (argument == "--x-server-pid" && i + 1 < argc) {
+            options.serverPid = std::atol(argv[++i]);
         } else if (argument == "--log" && i + 1 < argc) {
             options.logPath = argv[++i];
         } else if (argument == "--launched-at" && i + 1 < argc) {
@@ -212,17 +187,16 @@ int main(int argc, char** argv) {
     };
     SceneState state;
     std::size_t observationStart = 0, observationEnd = 0, secondStart = 0;
-    Span staticBefore, staticAfter;
+    std::optional<Ticks> serverAtStart, serverAtEnd;
     try {
         startUp(state, screen);
         promptSpeed(state, screen);
-        // Half the static raster's frames before observation 1, half after the
-        // run, so that a drift in the machine's speed weighs on both sides alike.
-        if (!options.noDisplay) staticBefore = presentStaticRaster(screen, observationOneFrames / 2, true);
         deriveTrip(state);
         resetScene(state);
         observationStart = platform.presents.size();
+        if (options.serverPid) serverAtStart = otherProcessCpuTime(options.serverPid);
         runHomeObservation(state, screen);
+        if (options.serverPid) serverAtEnd = otherProcessCpuTime(options.serverPid);
         observationEnd = platform.presents.size();
         pauseBetweenObservations(state, screen);
         secondStart = platform.presents.size();
@@ -234,8 +208,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (!options.noDisplay)
-        staticAfter = presentStaticRaster(screen, observationOneFrames - observationOneFrames / 2, false);
     inner->restoreDisplay();
 
     rusage usage{};
@@ -296,16 +268,8 @@ int main(int argc, char** argv) {
     if (options.noDisplay) {
         std::printf("  program's own work: %.2f %% of one core: %s (< 2 %%)\n", observationCpu / whole * 100,
                     verdict(observationCpu / whole < 0.02).c_str());
-    } else {
-        const double staticCpu = inSeconds(staticBefore.cpu + staticAfter.cpu);
-        const double staticWall = inSeconds(staticBefore.wall + staticAfter.wall);
-        const double ratio = observationCpu / staticCpu;
-        std::printf("static raster, same window, texture and pace, half before observation 1 and half after the run:\n"
-                    "  %.4f s, CPU %.3f s (%.3f s + %.3f s), %.2f %% of one core\n",
-                    staticWall, staticCpu, inSeconds(staticBefore.cpu), inSeconds(staticAfter.cpu),
-                    staticCpu / staticWall * 100);
-        std::printf("  CPU observation 1 / static raster: %.3f: %s (at most 1.15)\n", ratio,
-                    verdict(ratio <= 1.15).c_str());
+    } else if (serverAtStart && serverAtEnd) {
+        std::printf("  X server meanwhile: CPU %.3f s\n", inSeconds(*serverAtEnd - *serverAtStart));
     }
     if (!options.skipSecond && secondStart < log.size()) {
         const double pause = inSeconds(log[secondStart].at - log[observationEnd].at);

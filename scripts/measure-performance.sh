@@ -4,13 +4,17 @@
 # 1. the drawing benchmark on a virtual clock (twin-paradox-bench);
 # 2. the real flow in real time on a platform that draws nothing (twin-paradox-pace --no-display);
 # 3. the real flow in an SDL window under Xvfb and openbox (twin-paradox-pace);
-# 4. the program itself under Xvfb: time to its first picture, seen in screenshots.
+# 4. the program itself under Xvfb: time to its first picture, seen in screenshots;
+# 5. at 1280 x 1024 and 1024 x 768, the CPU of observation 1 in the window beside
+#    a bare SDL loop presenting a static texture with the software renderer
+#    (twin-paradox-bare-loop), taken in turns, three rounds each, with each
+#    side's X server counted as well.
 # Exit status 1 when a figure misses its target.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
-for binary in twin-paradox twin-paradox-bench twin-paradox-pace xwd_probe; do
+for binary in twin-paradox twin-paradox-bench twin-paradox-pace twin-paradox-bare-loop xwd_probe; do
     [[ -x $build/$binary ]] || { echo "measure: $build/$binary is missing (build first)"; exit 1; }
 done
 for tool in Xvfb openbox xdotool xwd; do
@@ -67,5 +71,58 @@ echo "peak resident set of twin-paradox then: $peak MB"
 kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
+echo
+
+stop_x_session() {
+    for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null || true
+    services=()
+}
+
+# CPU seconds per second of the program over observation 1, and with its X server, beside the bare loop's.
+rounds=3
+window_cpu_beside_bare_loop() {
+    local screen=$1 programLimit=$2 serverLimit=$3
+    stop_x_session
+    x_screen=$screen start_x_session
+    local server=${services[0]} ratios=() withServer=() round line
+    echo "== CPU over observation 1 at $screen full screen, beside the bare SDL loop ($rounds rounds)"
+    for (( round = 1; round <= rounds; ++round )); do
+        "$build/twin-paradox-pace" --skip-second --x-server-pid "$server" >"$work/pace.out" || true
+        "$build/twin-paradox-bare-loop" --x-server-pid "$server" >"$work/loop.out"
+        line=$(awk '
+            FNR == NR && /whole observation/ { wall = $3 }
+            FNR == NR && /CPU .* of one core; / { cpu = $2 }
+            FNR == NR && /X server meanwhile/ { server = $5 }
+            FNR != NR && /bare SDL loop/ { loopWall = $6; loopCpu = $9 }
+            FNR != NR && /X server meanwhile/ { loopServer = $5 }
+            END { printf "%.4f %.4f", (cpu / wall) / (loopCpu / loopWall),
+                  ((cpu + server) / wall) / ((loopCpu + loopServer) / loopWall) }' "$work/pace.out" "$work/loop.out")
+        read -r ratio ratioWithServer <<<"$line"
+        echo "round $round: $(grep -m1 'CPU .* of one core; ' "$work/pace.out" | sed 's/^ *//'); $(grep -m1 'X server' "$work/pace.out" | sed 's/^ *//')"
+        echo "         $(head -n1 "$work/loop.out"); $(grep 'X server' "$work/loop.out" | sed 's/^ *//')"
+        echo "         program / loop $ratio, with each side's X server $ratioWithServer"
+        ratios+=("$ratio")
+        withServer+=("$ratioWithServer")
+    done
+    local range serverRange
+    range=$(printf '%s\n' "${ratios[@]}" | sort -g | sed -n '1p;$p' | paste -sd' ')
+    serverRange=$(printf '%s\n' "${withServer[@]}" | sort -g | sed -n '1p;$p' | paste -sd' ')
+    verdict() { awk -v high="$2" -v limit="$1" 'BEGIN { print (high <= limit) ? "met" : "MISSED" }'; }
+    local v1 v2
+    v1=$(verdict "$programLimit" "${range##* }")
+    echo "program / bare loop: ${range% *} to ${range##* }: $v1 (at most $programLimit)"
+    [[ $v1 == met ]] || missed=1
+    if [[ -n $serverLimit ]]; then
+        v2=$(verdict "$serverLimit" "${serverRange##* }")
+        echo "with each side's X server: ${serverRange% *} to ${serverRange##* }: $v2 (at most $serverLimit)"
+        [[ $v2 == met ]] || missed=1
+    else
+        echo "with each side's X server: ${serverRange% *} to ${serverRange##* }"
+    fi
+    echo
+}
+window_cpu_beside_bare_loop 1280x1024x24 0.15 0.20
+window_cpu_beside_bare_loop 1024x768x24 0.25 ""
 
 exit "$missed"

@@ -9,6 +9,7 @@ packages=(
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
     xvfb openbox xdotool x11-apps   # the end-to-end test: virtual display, window manager, keys, xwd
     wmctrl   # the window-events test: asks the window manager to close the window, as its close button does
+    x11-utils   # the screen-size tests: xwininfo finds the window's picture exactly
     clang libclang-rt-dev   # the number-input fuzz target: clang's libFuzzer and sanitizer runtimes
     emscripten chromium   # the browser version and its test in headless Chromium
 )

@@ -235,8 +235,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(ScaleMode scaleMode, std::string&
     // still choose otherwise.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width,
-                                Raster::height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Opened as large as the screen: where no window manager grants full
+    // screen (a kiosk, a bare X session) the window still covers it, and SDL,
+    // which takes the request as granted, scales for the size the window has.
+    SDL_Rect screen{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width, Raster::height};
+    if (SDL_GetDisplayBounds(0, &screen) != 0)
+        screen = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width, Raster::height};
+    s.window = SDL_CreateWindow(windowTitle, screen.x, screen.y, screen.w, screen.h,
+                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         problem = "cannot open a window: " + oneLine(SDL_GetError());
         platform->restoreDisplay();

@@ -2,8 +2,9 @@
 # Gives them a scratch folder ($work) that is removed at exit with every
 # process listed in $services and the program in $program, a home folder
 # inside it for the caches of SDL and the X tools, now_ms, and
-# start_x_session, which starts Xvfb (1280 x 1024) and openbox and exports
-# DISPLAY. The sourcing script defines fail MESSAGE before calling it.
+# start_x_session, which starts Xvfb (1280 x 1024 x 24, or the screen in
+# $x_screen, as WIDTHxHEIGHTxDEPTH) and openbox (none when $x_window_manager is
+# "none") and exports DISPLAY. The sourcing script defines fail MESSAGE before calling it.
 
 work=$(mktemp -d)
 services=()
@@ -25,7 +26,7 @@ unset WAYLAND_DISPLAY
 now_ms() { date +%s%3N; }
 
 start_x_session() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${x_screen:-1280x1024x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     services+=($!)
     local deadline=$(( $(now_ms) + 10000 ))
     until [[ -s $work/display ]]; do
@@ -33,6 +34,7 @@ start_x_session() {
         sleep 0.05
     done
     export DISPLAY=":$(head -n1 "$work/display")"
+    [[ ${x_window_manager:-openbox} == none ]] && return
     # Desktop full screen needs a window manager.
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     services+=($!)

@@ -2,9 +2,14 @@
 // (scaled by a whole number and centred, in the whole screen or in a given
 // window rectangle) and checks what the text grid shows.
 //
-//   xwd_probe SHOT.xwd [--window X Y W H] [--png OUT.png] CHECK...
+//   xwd_probe SHOT.xwd [--window X Y W H | --area X Y W H] [--scale MODE] [--png OUT.png] CHECK...
 //   --window: the picture fills a window of that size, at the position xdotool
 //             reports or up to 64 pixels up and left of it, instead of the screen
+//   --area:   the picture fills exactly that rectangle of the screen
+//   --scale:  the picture is placed by the program's rule for MODE (auto,
+//             integer, fit); at a fractional scale its pixels are read at their
+//             centres and the whole area must then equal that picture scaled
+//             again, black around it
 //   CHECK: text ROW COLUMN COLOUR TEXT   the cells show exactly TEXT's glyphs in COLOUR on colour 0
 //          blank ROW                     every pixel of the text row is colour 0
 //          painted ROW COLOUR            the text row has pixels in COLOUR and none in another colour but 0
@@ -13,6 +18,10 @@
 //
 // Exit status 0 when every check holds, 1 when one fails (the first failure is
 // printed), 2 when the screenshot cannot be read or holds no such picture.
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <utility>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +35,8 @@
 #include "screen/font.h"
 #include "screen/palette.h"
 #include "screen/raster.h"
+#include "screen/scale_rule.h"
+#include "screen/scaler.h"
 
 namespace {
 constexpr int cellWidth = 8;
@@ -53,8 +64,10 @@ public:
         bytesPerLine_ = field(12);
         masks_ = {field(14), field(15), field(16)};
         const std::uint32_t colourCount = field(19);
-        if (version != 7 || format != 2 || (bytesPerPixel_ != 3 && bytesPerPixel_ != 4))
-            fail(path + ": not a 24/32-bit ZPixmap XWD file");
+        if (version != 7 || format != 2 || (bytesPerPixel_ != 2 && bytesPerPixel_ != 3 && bytesPerPixel_ != 4))
+            fail(path + ": not a 16/24/32-bit ZPixmap XWD file");
+        // A 16-bit screen keeps fewer bits of each level; colours are compared as it keeps them.
+        for (std::uint32_t mask : masks_) kept_ = kept_ << 8 | (0xFFu << (8 - std::min(8, std::popcount(mask))) & 0xFFu);
         dataOffset_ = std::size_t{headerSize} + std::size_t{colourCount} * 12;
         if (bytes_.size() < dataOffset_ + std::size_t{bytesPerLine_} * static_cast<std::size_t>(height))
             fail(path + ": image data cut short");
@@ -66,8 +79,10 @@ public:
     int width = 0;
     int height = 0;
 
-    // The pixel as 0xRRGGBB.
+    // The pixel as 0xRRGGBB; on a 16-bit screen the dropped low bits are 0.
     std::uint32_t rgb(int x, int y) const { return pixels_[index(x, y)]; }
+    // A colour as this screen would hold it.
+    std::uint32_t asShown(std::uint32_t rgb) const { return rgb & kept_; }
 
     [[noreturn]] static void fail(const std::string& message) {
         std::cerr << "xwd_probe: " << message << "\n";
@@ -95,13 +110,11 @@ private:
         for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes_[static_cast<std::size_t>(index * 4 + i)]);
         return value;
     }
+    // The channel's level widened to 8 bits.
     static std::uint32_t channel(std::uint32_t value, std::uint32_t mask) {
         if (mask == 0) return 0;
-        while ((mask & 1) == 0) {
-            mask >>= 1;
-            value >>= 1;
-        }
-        return value & mask & 0xFF;
+        const int bits = std::min(8, std::popcount(mask));
+        return ((value & mask) >> std::countr_zero(mask)) << (8 - bits) & 0xFF;
     }
 
     std::string bytes_;
@@ -109,16 +122,33 @@ private:
     std::uint32_t bytesPerPixel_ = 4;
     std::uint32_t bytesPerLine_ = 0;
     std::vector<std::uint32_t> masks_;
+    std::uint32_t kept_ = 0;
     std::size_t dataOffset_ = 0;
     std::vector<std::uint32_t> pixels_;
 };
 
-std::optional<std::uint8_t> colourOf(std::uint32_t rgb) {
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const std::uint32_t p = std::uint32_t{palette[i].red} << 16 | std::uint32_t{palette[i].green} << 8 | palette[i].blue;
-        if (p == rgb) return static_cast<std::uint8_t>(i);
-    }
+std::optional<std::uint8_t> colourOf(const Screenshot& shot, std::uint32_t rgb) {
+    for (int i = 0; i < 16; ++i)
+        if (shot.asShown(paletteRgb(i)) == rgb) return static_cast<std::uint8_t>(i);
     return std::nullopt;
+}
+
+// The palette colour nearest to a mixed one.
+std::uint8_t nearestColour(std::uint32_t rgb) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 16; ++i) {
+        long distance = 0;
+        for (int shift : {16, 8, 0}) {
+            const long d = static_cast<long>(rgb >> shift & 0xFF) - static_cast<long>(paletteRgb(i) >> shift & 0xFF);
+            distance += d * d;
+        }
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return static_cast<std::uint8_t>(best);
 }
 
 std::string hex(std::uint32_t rgb) {
@@ -128,21 +158,122 @@ std::string hex(std::uint32_t rgb) {
     return text;
 }
 
+// The screen pixel, along one axis, that lies most inside source pixel `source`.
+int mostInside(int source, int sourceSize, int outputSize) {
+    const double start = static_cast<double>(source) * outputSize / sourceSize;
+    const double end = static_cast<double>(source + 1) * outputSize / sourceSize;
+    int best = static_cast<int>(start);
+    double bestInside = 0;
+    for (int out = static_cast<int>(start); out < end; ++out) {
+        const double inside = std::min<double>(out + 1, end) - std::max<double>(out, start);
+        if (inside > bestInside) {
+            best = out;
+            bestInside = inside;
+        }
+    }
+    return best;
+}
+
+// Reads a picture placed at a fractional scale: each raster pixel first from
+// the screen pixel most inside it, then, where the picture scaled again differs
+// from the screen, the colour of each raster pixel under the difference that
+// fits the screen best, until nothing differs. A mixed pixel alone can be
+// ambiguous (64 % of colour 11 on black looks much like colour 3); its
+// neighbours settle it. The whole area must then equal the picture scaled again.
+std::string extractFractional(const Screenshot& shot, Rect area, PictureRect placed, Raster& raster) {
+    for (int py = 0; py < Raster::height; ++py)
+        for (int px = 0; px < Raster::width; ++px) {
+            const int x = area.x + placed.x + mostInside(px, Raster::width, placed.width);
+            const int y = area.y + placed.y + mostInside(py, Raster::height, placed.height);
+            raster.set(px, py, nearestColour(shot.rgb(x, y)));
+        }
+    const PictureScaler scaler(placed.width, placed.height, PixelFormat{});
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(placed.width) * static_cast<std::size_t>(placed.height));
+    const ScaleTarget target{scaled.data(), placed.width * static_cast<int>(sizeof(std::uint32_t)), 0, 0};
+    scaler.scaleRows(raster.pixels().data(), {0, placed.height - 1}, target);
+    const auto scaledAt = [&](int x, int y) {
+        return shot.asShown(scaled[static_cast<std::size_t>(y) * static_cast<std::size_t>(placed.width) +
+                                   static_cast<std::size_t>(x)]);
+    };
+    const auto screenAt = [&](int x, int y) { return shot.rgb(area.x + placed.x + x, area.y + placed.y + y); };
+    const auto difference = [](std::uint32_t a, std::uint32_t b) {
+        int total = 0;
+        for (int shift : {16, 8, 0}) total += std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF));
+        return total;
+    };
+    // A misplaced area differs almost everywhere; a right one only at a few mixed pixels.
+    const long mostDiffering = static_cast<long>(placed.width) * placed.height / 50;
+    for (int pass = 0; pass < 30; ++pass) {
+        std::vector<std::pair<int, int>> suspects;
+        long differing = 0;
+        for (int y = 0; y < placed.height; ++y)
+            for (int x = 0; x < placed.width; ++x) {
+                if (scaledAt(x, y) == screenAt(x, y)) continue;
+                if (++differing > mostDiffering) return "the area does not hold the picture at " + std::to_string(placed.width) + "x" + std::to_string(placed.height);
+                const int firstColumn = static_cast<int>(static_cast<long long>(x) * Raster::width / placed.width);
+                const int lastColumn = std::min(Raster::width - 1, static_cast<int>((static_cast<long long>(x + 1) * Raster::width - 1) / placed.width));
+                const int firstRow = static_cast<int>(static_cast<long long>(y) * Raster::height / placed.height);
+                const int lastRow = std::min(Raster::height - 1, static_cast<int>((static_cast<long long>(y + 1) * Raster::height - 1) / placed.height));
+                for (int py = firstRow; py <= lastRow; ++py)
+                    for (int px = firstColumn; px <= lastColumn; ++px) suspects.emplace_back(px, py);
+            }
+        if (suspects.empty()) break;
+        std::sort(suspects.begin(), suspects.end());
+        suspects.erase(std::unique(suspects.begin(), suspects.end()), suspects.end());
+        for (const auto& [px, py] : suspects) {
+            const RowSpan rows = scaler.rowsReached(py, py);
+            const ColumnSpan columns = scaler.columnsReached(px, px);
+            int best = raster.at(px, py), bestError = -1;
+            for (int colour = 0; colour < 16; ++colour) {
+                raster.set(px, py, static_cast<std::uint8_t>(colour));
+                scaler.scaleRows(raster.pixels().data(), rows, columns, target);
+                int error = 0;
+                for (int y = rows.first; y <= rows.last; ++y)
+                    for (int x = columns.first; x <= columns.last; ++x) error += difference(scaledAt(x, y), screenAt(x, y));
+                if (bestError < 0 || error < bestError) {
+                    best = colour;
+                    bestError = error;
+                }
+            }
+            raster.set(px, py, static_cast<std::uint8_t>(best));
+            scaler.scaleRows(raster.pixels().data(), rows, columns, target);
+        }
+    }
+    for (int y = 0; y < area.h; ++y)
+        for (int x = 0; x < area.w; ++x) {
+            const bool inside = x >= placed.x && x < placed.x + placed.width && y >= placed.y && y < placed.y + placed.height;
+            const std::uint32_t expected = inside ? scaledAt(x - placed.x, y - placed.y) : 0;
+            const std::uint32_t got = shot.rgb(area.x + x, area.y + y);
+            if (got != expected)
+                return "pixel (" + std::to_string(area.x + x) + ", " + std::to_string(area.y + y) + ") is " + hex(got) +
+                       ", not " + hex(expected) + " of the picture at " + std::to_string(placed.width) + "x" +
+                       std::to_string(placed.height) + (inside ? "" : " (black around it)");
+        }
+    return {};
+}
+
 // Reads the picture inside `area` (every k x k block one screen colour, black
-// around it) into `raster`; returns what is wrong, or empty text.
-std::string extract(const Screenshot& shot, Rect area, Raster& raster) {
+// around it) into `raster`; returns what is wrong, or empty text. With a
+// scale mode the picture is where the program's rule puts it.
+std::string extract(const Screenshot& shot, Rect area, std::optional<ScaleMode> mode, Raster& raster) {
     if (area.x < 0 || area.y < 0 || area.w < 1 || area.h < 1 || area.x + area.w > shot.width ||
         area.y + area.h > shot.height)
         return "the area is not inside the screenshot";
-    const int scale = std::min(area.w / Raster::width, area.h / Raster::height);
+    int scale = std::min(area.w / Raster::width, area.h / Raster::height);
+    if (mode) {
+        const PictureRect placed = picturePlacement(area.w, area.h, *mode);
+        if (placed.width % Raster::width != 0 || placed.height != placed.width / Raster::width * Raster::height)
+            return extractFractional(shot, area, placed, raster);
+        scale = placed.width / Raster::width;
+    }
     if (scale < 1) return "area " + std::to_string(area.w) + "x" + std::to_string(area.h) + " is smaller than the picture";
     // The area's edges first: a misplaced area usually shows frame pixels there.
     for (int x = area.x; x < area.x + area.w; ++x)
         for (int y : {area.y, area.y + area.h - 1})
-            if (!colourOf(shot.rgb(x, y))) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + hex(shot.rgb(x, y)) + ", not a screen colour";
+            if (!colourOf(shot, shot.rgb(x, y))) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + hex(shot.rgb(x, y)) + ", not a screen colour";
     for (int y = area.y; y < area.y + area.h; ++y)
         for (int x : {area.x, area.x + area.w - 1})
-            if (!colourOf(shot.rgb(x, y))) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + hex(shot.rgb(x, y)) + ", not a screen colour";
+            if (!colourOf(shot, shot.rgb(x, y))) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + hex(shot.rgb(x, y)) + ", not a screen colour";
     const int left = area.x + (area.w - Raster::width * scale) / 2;
     const int top = area.y + (area.h - Raster::height * scale) / 2;
     for (int y = area.y; y < area.y + area.h; ++y)
@@ -157,7 +288,7 @@ std::string extract(const Screenshot& shot, Rect area, Raster& raster) {
             const int x0 = left + px * scale;
             const int y0 = top + py * scale;
             const std::uint32_t rgb = shot.rgb(x0, y0);
-            const std::optional<std::uint8_t> colour = colourOf(rgb);
+            const std::optional<std::uint8_t> colour = colourOf(shot, rgb);
             const auto where = [&] { return "raster pixel (" + std::to_string(px) + ", " + std::to_string(py) + ")"; };
             if (!colour) return where() + " is " + hex(rgb) + ", not one of the 16 colours";
             for (int dy = 0; dy < scale; ++dy)
@@ -200,6 +331,7 @@ int main(int argc, char** argv) {
     const Screenshot shot(argv[1]);
     Rect area{0, 0, shot.width, shot.height};
     bool window = false;
+    std::optional<ScaleMode> mode;
     std::string pngPath;
     int i = 2;
     for (; i < argc; ++i) {
@@ -208,6 +340,12 @@ int main(int argc, char** argv) {
             area = {number(argv[i + 1]), number(argv[i + 2]), number(argv[i + 3]), number(argv[i + 4])};
             window = true;
             i += 4;
+        } else if (option == "--area" && i + 4 < argc) {
+            area = {number(argv[i + 1]), number(argv[i + 2]), number(argv[i + 3]), number(argv[i + 4])};
+            i += 4;
+        } else if (option == "--scale" && i + 1 < argc) {
+            mode = scaleModeNamed(argv[++i]);
+            if (!mode) Screenshot::fail(std::string("not a scale mode: ") + argv[i]);
         } else if (option == "--png" && i + 1 < argc) {
             pngPath = argv[++i];
         } else {
@@ -215,12 +353,12 @@ int main(int argc, char** argv) {
         }
     }
     Raster raster;
-    std::string problem = extract(shot, area, raster);
+    std::string problem = extract(shot, area, mode, raster);
     // xdotool adds the window's offset inside its frame (border, title bar) to
     // the position it reports, so the window may be up to that much further up and left.
     for (int dy = -maxFrameOffset; window && !problem.empty() && dy <= 2; ++dy)
         for (int dx = -maxFrameOffset; !problem.empty() && dx <= 2; ++dx)
-            if (extract(shot, {area.x + dx, area.y + dy, area.w, area.h}, raster).empty()) problem.clear();
+            if (extract(shot, {area.x + dx, area.y + dy, area.w, area.h}, mode, raster).empty()) problem.clear();
     if (!problem.empty()) Screenshot::fail(problem);
     if (!pngPath.empty()) {
         try {

@@ -133,7 +133,7 @@ struct Size {
     int width, height;
 };
 // Scales 1, 1.6, 5/3, 2, 2.133 and 3.
-const std::vector<Size> sizes = {{640, 480}, {1024, 768}, {1067, 800}, {1280, 960}, {1365, 1024}, {1920, 1440}};
+const std::vector<Size> sizes = {{640, 480}, {1024, 768}, {1067, 800}, {1280, 960}, {1365, 1024}, {1920, 1440}, {701, 526}};
 }  // namespace
 
 TEST(PictureScaler, KeepsEverySourcePixelsInsideExactAndMixesOnlyNeighboursAtItsEdges) {
@@ -193,7 +193,7 @@ TEST(PictureScaler, ShrinkingTakesTheNearestSourcePixel) {
 
 TEST(PictureScaler, RedrawingTheRectanglesThatChangedEqualsAFullRepaint) {
     for (const PixelFormat& format : {xrgb, rgb565}) {
-        for (const Size& size : {sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], Size{320, 240}}) {
+        for (const Size& size : {sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], Size{701, 526}, Size{320, 240}}) {
             SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", " << format.bytesPerPixel);
             const PictureScaler scaler(size.width, size.height, format);
             Raster raster = randomRaster(19);

@@ -56,7 +56,8 @@ std::string percentDecoded(std::string_view text) {
 std::string takeField(std::string_view field, ProgramOptions& options) {
     const std::size_t equals = field.find('=');
     const std::string name = percentDecoded(field.substr(0, equals));
-    const auto definition = std::ranges::find(definitions, name, &OptionDefinition::name);
+    const auto definition = std::find_if(definitions.begin(), definitions.end(),
+                                         [&name](const OptionDefinition& d) { return d.name == name; });
     if (definition == definitions.end()) return "unknown page option " + quoted(name);
     const bool hasValue = equals != std::string_view::npos;
     if (definition->valueName.empty() && hasValue) return name + " takes no value";

@@ -151,7 +151,8 @@ if (reference.width !== width || reference.height !== height)
 
 const pageBytes = fs.readFileSync(pageFile);
 const server = http.createServer((request, response) => {
-  if (request.url === "/" || request.url === "/index.html") {
+  const pathname = new URL(request.url, "http://localhost").pathname;
+  if (pathname === "/" || pathname === "/index.html") {
     response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
     response.end(pageBytes);
   } else {

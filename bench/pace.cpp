@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         inner = std::make_unique<SleepingPlatform>();
     } else {
         std::string problem;
-        inner = SdlPlatform::open(options.scaleMode, problem);
+        inner = SdlPlatform::open({.scale = options.scaleMode}, problem);
         if (!inner) {
             std::cerr << "twin-paradox-pace: " << problem << "\n";
             return 1;

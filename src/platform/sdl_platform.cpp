@@ -198,7 +198,7 @@ struct SdlPlatform::State {
     }
 };
 
-std::unique_ptr<SdlPlatform> SdlPlatform::open(ScaleMode scaleMode, std::string& problem) {
+std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::string& problem) {
     int videoStatus = 0;
     {
         QuietStderr quiet;
@@ -235,30 +235,35 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(ScaleMode scaleMode, std::string&
     // still choose otherwise.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    // Opened as large as the screen: where no window manager grants full
-    // screen (a kiosk, a bare X session) the window still covers it, and SDL,
-    // which takes the request as granted, scales for the size the window has.
-    SDL_Rect screen{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width, Raster::height};
-    if (SDL_GetDisplayBounds(0, &screen) != 0)
-        screen = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width, Raster::height};
-    s.window = SDL_CreateWindow(windowTitle, screen.x, screen.y, screen.w, screen.h,
-                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+    s.fullScreen = !options.window;
+    // Full screen, opened as large as the screen: where no window manager
+    // grants full screen (a kiosk, a bare X session) the window still covers
+    // it, and SDL, which takes the request as granted, scales for the size the
+    // window has.
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width, Raster::height};
+    if (s.fullScreen && SDL_GetDisplayBounds(0, &place) != 0)
+        place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width, Raster::height};
+    const Uint32 startMode = s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+    s.window = SDL_CreateWindow(windowTitle, place.x, place.y, place.w, place.h, startMode | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         problem = "cannot open a window: " + oneLine(SDL_GetError());
         platform->restoreDisplay();
         return nullptr;
     }
-    s.presenter = SdlPresenter::open(s.window, scaleMode, problem);
+    s.presenter = SdlPresenter::open(s.window, options.scale, problem);
     if (!s.presenter) {
         platform->restoreDisplay();
         return nullptr;
     }
-    SDL_ShowCursor(SDL_DISABLE);
+    if (s.fullScreen)
+        SDL_ShowCursor(SDL_DISABLE);
+    else
+        s.placeWindow();
     // Nothing reads the mouse or key releases; their events would only wake the waits.
     for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
         SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
-    // A full-screen program started from a terminal should take the keyboard at once.
+    // A program started from a terminal should take the keyboard at once.
     SDL_RaiseWindow(s.window);
     s.presenter->redraw();
     return platform;

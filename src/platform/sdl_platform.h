@@ -6,11 +6,17 @@
 #include "screen/scale_rule.h"
 
 // The program's window: the raster scaled by the rule of its scale mode,
-// centred on black, full screen at start, Alt+Enter toggles a resizable window.
+// centred on black, full screen at start (or a window when asked), Alt+Enter
+// toggles a resizable window.
 class SdlPlatform : public Platform {
 public:
+    struct Options {
+        // Start in a resizable window instead of full screen.
+        bool window = false;
+        ScaleMode scale = ScaleMode::automatic;
+    };
     // Opens the window; on failure returns null and says why in `problem`.
-    static std::unique_ptr<SdlPlatform> open(ScaleMode scaleMode, std::string& problem);
+    static std::unique_ptr<SdlPlatform> open(const Options& options, std::string& problem);
     ~SdlPlatform() override;
 
     void present(const Raster& raster) override;

@@ -54,6 +54,13 @@ fail() {
 
 start_x_session
 
+# A scale mode the program does not know: one line on stderr, status 2, no window.
+status=0
+timeout 10 "$binary" --scale 2 2>"$work/stderr" || status=$?
+[[ $status == 2 && $(wc -l <"$work/stderr") == 1 ]] ||
+    fail "--scale 2: exit status $status, expected 2 with one line on stderr: $(cat "$work/stderr")"
+xdotool search --name "^$title\$" >/dev/null 2>&1 && fail "--scale 2 opened a window"
+
 exited() { [[ ! -e /proc/$program ]] || [[ $(cut -d' ' -f3 "/proc/$program/stat" 2>/dev/null) == Z ]]; }
 
 # Takes screenshots until the probe's checks hold, the picture placed by the

@@ -8,11 +8,17 @@
 # 5. at 1280 x 1024 and 1024 x 768, the CPU of observation 1 in the window beside
 #    a bare SDL loop presenting a static texture with the software renderer
 #    (twin-paradox-bare-loop), taken in turns, three rounds each, with each
-#    side's X server counted as well.
+#    side's X server counted as well (about 9 minutes; with --window-cpu
+#    before BUILD_DIR, only this part).
 # Exit status 1 when a figure misses its target.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+onlyWindowCpu=false
+if [[ ${1:-} == --window-cpu ]]; then
+    onlyWindowCpu=true
+    shift
+fi
 build=$(realpath "${1:-$root/build}")
 for binary in twin-paradox twin-paradox-bench twin-paradox-pace twin-paradox-bare-loop xwd_probe; do
     [[ -x $build/$binary ]] || { echo "measure: $build/$binary is missing (build first)"; exit 1; }
@@ -31,6 +37,7 @@ unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 missed=0
 
+if [[ $onlyWindowCpu == false ]]; then
 echo "== Drawing cost on a virtual clock: twin-paradox-bench"
 "$build/twin-paradox-bench"
 echo
@@ -72,6 +79,7 @@ kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
 echo
+fi
 
 stop_x_session() {
     for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
@@ -80,7 +88,7 @@ stop_x_session() {
 }
 
 # CPU seconds per second of the program over observation 1, and with its X server, beside the bare loop's.
-rounds=3
+rounds=${MEASURE_ROUNDS:-3}
 window_cpu_beside_bare_loop() {
     local screen=$1 programLimit=$2 serverLimit=$3
     stop_x_session

@@ -18,6 +18,7 @@ int main() {
         platform.showMessage(line.text);
         return usageErrorStatus;
     }
+    platform.setScaleMode(line.options.scale);
     try {
         runProgram(screen, line.options);
     } catch (const ProgramEnd& end) {

@@ -7,27 +7,40 @@
 
 #include "platform/web_keys.h"
 #include "screen/key_queue.h"
-#include "screen/palette.h"
 #include "screen/raster.h"
 
 namespace {
 constexpr const char* canvasSelector = "#screen";
 
 // Canvas pixels are R, G, B, A bytes: little-endian words with red lowest.
-constexpr std::array<std::uint32_t, 16> rgbaOfColour = [] {
-    std::array<std::uint32_t, 16> words{};
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        words[i] = palette[i].red | (std::uint32_t{palette[i].green} << 8) | (std::uint32_t{palette[i].blue} << 16) |
-                   0xFF000000u;
-    return words;
-}();
+constexpr PixelFormat canvasFormat{4, 0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u};
 
 // clang-format off
-EM_JS(void, twinPutRows, (const std::uint32_t* pixels, int firstRow, int rowCount), {
+// Sizes the canvas's pixels to its place on the page in device pixels (it fills the page).
+EM_JS(void, twinFitCanvas, (int* width, int* height), {
+    const canvas = document.getElementById("screen");
+    const ratio = window.devicePixelRatio || 1;
+    const box = canvas.getBoundingClientRect();
+    const w = Math.max(1, Math.round(box.width * ratio));
+    const h = Math.max(1, Math.round(box.height * ratio));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    HEAP32[width >> 2] = w;
+    HEAP32[height >> 2] = h;
+    Module.twinResized = false;
+});
+
+// Whether the page changed size since the canvas was fitted.
+EM_JS(int, twinResized, (), {
+    return Module.twinResized ? 1 : 0;
+});
+
+// Puts the rectangle (x, y, w, h) of the canvas-sized picture `pixels` onto the canvas.
+EM_JS(void, twinPutRect, (const std::uint32_t* pixels, int width, int height, int x, int y, int w, int h), {
     const canvas = document.getElementById("screen");
     const context = canvas.getContext("2d");
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + firstRow * 640 * 4, rowCount * 640 * 4);
-    context.putImageData(new ImageData(bytes, 640, rowCount), 0, firstRow);
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    context.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
 });
 
 // Sleeps for `milliseconds` (forever when negative) or until twinWake is called.
@@ -93,18 +106,42 @@ int WebPlatform::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self
     return action.browserKeepsKey ? EM_FALSE : EM_TRUE;
 }
 
+void WebPlatform::setScaleMode(ScaleMode mode) {
+    scaleMode_ = mode;
+    scaler_.reset();
+}
+
+void WebPlatform::fitCanvas() {
+    twinFitCanvas(&canvasWidth_, &canvasHeight_);
+    placed_ = picturePlacement(canvasWidth_, canvasHeight_, scaleMode_);
+    scaler_.emplace(placed_.width, placed_.height, canvasFormat);
+    canvasPixels_.assign(static_cast<std::size_t>(canvasWidth_) * static_cast<std::size_t>(canvasHeight_),
+                         canvasFormat.alphaMask);
+    scaler_->scaleRows(shown_.indices(), {0, placed_.height - 1},
+                       {canvasPixels_.data(), canvasWidth_ * 4, placed_.x, placed_.y});
+    twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, 0, 0, canvasWidth_, canvasHeight_);
+}
+
 void WebPlatform::present(const Raster& raster) {
-    const Raster::RowRange rows = raster.dirtyRows();
-    if (rows.empty()) return;
-    for (int y = rows.first; y <= rows.last; ++y) {
-        const std::uint8_t* source = raster.row(y);
-        std::uint32_t* target = &rgba_[static_cast<std::size_t>(y) * Raster::width];
-        for (int x = 0; x < Raster::width; ++x) target[x] = rgbaOfColour[source[x] & 15];
+    if (!scaler_ || twinResized()) {
+        shown_.updateAreas(raster, [](int, int, int, int) {});
+        fitCanvas();
+        return;
     }
-    twinPutRows(rgba_.data(), rows.first, rows.last - rows.first + 1);
+    const ScaleTarget target{canvasPixels_.data(), canvasWidth_ * 4, placed_.x, placed_.y};
+    shown_.updateAreas(raster, [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
+        const RowSpan rows = scaler_->rowsReached(firstRow, firstRow + rowCount - 1);
+        const ColumnSpan columns = scaler_->columnsReached(firstColumn, lastColumn);
+        if (rows.empty() || columns.empty()) return;
+        scaler_->scaleRows(shown_.indices(), rows, columns, target);
+        twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, placed_.x + columns.first,
+                    placed_.y + rows.first, columns.last - columns.first + 1, rows.last - rows.first + 1);
+    });
 }
 
 void WebPlatform::pumpEvents(KeyQueue& keys) {
+    // A resized page gets the picture anew at once, also while the program waits for a key.
+    if (scaler_ && twinResized()) fitCanvas();
     for (std::size_t i = 0; i < pendingCount_; ++i) {
         if (pending_[i].empty())
             keys.keyDown();

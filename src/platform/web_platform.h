@@ -2,13 +2,19 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/argb_rows.h"
 #include "screen/platform.h"
+#include "screen/scale_rule.h"
+#include "screen/scaler.h"
 
 struct EmscriptenKeyboardEvent;
 
-// The program in a browser page: the raster on the canvas "#screen", keys from
+// The program in a browser page: the raster scaled by the rule of its scale mode
+// onto the canvas "#screen", which fills the page in device pixels; keys from
 // its key-down events, waits that hand the thread back to the browser (ASYNCIFY).
 class WebPlatform : public Platform {
 public:
@@ -25,6 +31,7 @@ public:
     void restoreDisplay() override;
     // Stops taking keys and shows the text (help, or a bad page option) in place of the canvas.
     void showMessage(const std::string& text);
+    void setScaleMode(ScaleMode mode);
 
 private:
     static int onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
@@ -34,5 +41,14 @@ private:
     std::array<std::string, pendingCapacity> pending_;
     std::size_t pendingCount_ = 0;
 
-    std::array<std::uint32_t, 640 * 480> rgba_{};
+    // Sizes the canvas to the page in device pixels and draws the whole picture anew.
+    void fitCanvas();
+
+    ScaleMode scaleMode_ = ScaleMode::automatic;
+    // The raster as the canvas shows it: only what changes is scaled and put.
+    TextureCopy shown_;
+    std::optional<PictureScaler> scaler_;
+    PictureRect placed_;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
+    std::vector<std::uint32_t> canvasPixels_;
 };

@@ -132,6 +132,77 @@ async function canvasIndices(page, palette, firstRow = 0, rowCount = height) {
   return Uint8Array.from(text, (c) => c.charCodeAt(0) - 65);
 }
 
+// The program's scale rule and sharp scaler, written out again: where the
+// picture goes on a canvas of that many device pixels, and its RGBA bytes
+// there, black around it (shares of each source pixel in 256ths, as the program mixes them).
+function placement(canvasWidth, canvasHeight) {
+  const whole = Math.min(Math.floor(canvasWidth / width), Math.floor(canvasHeight / height));
+  if (whole >= 1 && height * whole >= 0.85 * canvasHeight)
+    return { x: Math.floor((canvasWidth - width * whole) / 2), y: Math.floor((canvasHeight - height * whole) / 2), w: width * whole, h: height * whole };
+  const scale = Math.min(canvasWidth / width, canvasHeight / height);
+  const w = Math.min(canvasWidth, Math.round(width * scale)), h = Math.min(canvasHeight, Math.round(height * scale));
+  return { x: Math.floor((canvasWidth - w) / 2), y: Math.floor((canvasHeight - h) / 2), w, h };
+}
+
+function steps(n, d) {
+  return Array.from({ length: d }, (_, out) => {
+    const source = Math.floor((out * n) / d);
+    const inside = (source + 1) * d - out * n;
+    return { source, weight: inside >= n ? 256 : Math.floor((512 * inside + n) / (2 * n)) };
+  });
+}
+
+function mix(a, b, share) {
+  return a.map((value, i) => Math.floor((value * share + b[i] * (256 - share)) / 256));
+}
+
+function scaledPicture(indices, palette, canvasWidth, canvasHeight) {
+  const placed = placement(canvasWidth, canvasHeight);
+  const across = steps(width, placed.w), down = steps(height, placed.h);
+  const rgba = new Uint8Array(canvasWidth * canvasHeight * 4);
+  for (let i = 3; i < rgba.length; i += 4) rgba[i] = 255;
+  const at = (x, y) => palette[indices[y * width + x]];
+  for (let y = 0; y < placed.h; ++y) {
+    const row = down[y];
+    const pair = (x) => (row.weight === 256 ? at(x, row.source) : mix(at(x, row.source), at(x, row.source + 1), row.weight));
+    for (let x = 0; x < placed.w; ++x) {
+      const column = across[x];
+      const colour = column.weight === 256 ? pair(column.source) : mix(pair(column.source), pair(column.source + 1), column.weight);
+      const o = ((placed.y + y) * canvasWidth + placed.x + x) * 4;
+      rgba[o] = colour[0];
+      rgba[o + 1] = colour[1];
+      rgba[o + 2] = colour[2];
+    }
+  }
+  return { placed, rgba };
+}
+
+// Keeps RGBA bytes in the page under a name, so that comparisons need not send them again.
+async function keepInPage(page, name, bytes) {
+  await page.evaluate((key, base64) => {
+    const text = atob(base64);
+    const kept = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) kept[i] = text.charCodeAt(i);
+    (window.twinExpected ??= {})[key] = kept;
+  }, name, Buffer.from(bytes).toString("base64"));
+}
+
+// Pixels of the canvas's top `rows` rows (all when absent) that differ from
+// the bytes kept under the name, or -1 when its size differs. Reading the whole
+// of a large canvas takes the page's thread for a while, which the program shares.
+async function canvasDiffering(page, name, canvasWidth, canvasHeight, rows = canvasHeight) {
+  return page.evaluate((key, w, h, top) => {
+    const canvas = document.getElementById("screen");
+    if (canvas.width !== w || canvas.height !== h) return -1;
+    const bytes = window.twinExpected[key];
+    const shownBytes = canvas.getContext("2d").getImageData(0, 0, w, top).data;
+    let differing = 0;
+    for (let i = 0; i < shownBytes.length; i += 4)
+      if (shownBytes[i] !== bytes[i] || shownBytes[i + 1] !== bytes[i + 1] || shownBytes[i + 2] !== bytes[i + 2]) ++differing;
+    return differing;
+  }, name, canvasWidth, canvasHeight, rows);
+}
+
 function sameIndices(a, b) {
   return a.length === b.length && a.every((value, i) => value === b[i]);
 }
@@ -173,6 +244,8 @@ let page = null;
 let pictureWritten = false;
 try {
   page = await browser.newPage();
+  // At 640 x 480 CSS pixels, one device pixel each, the canvas holds the raster pixel for pixel.
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
   page.on("pageerror", (error) => pageErrors.push(String(error)));
   page.on("console", (message) => { if (message.type() === "error") pageErrors.push(message.text()); });
   await page.goto(url);
@@ -243,6 +316,42 @@ try {
     return !shownNow("screen") && shownNow("message") && document.getElementById("message").textContent === line;
   }, refused));
   console.log("browser: ?speed=0.5 starts observation 1 at once; ?speed=2 is refused on the page");
+
+  // A fractional scale in device pixels: 640 x 400 CSS pixels at two device
+  // pixels each is a canvas of 1280 x 800, where the picture is 1067 x 800.
+  // Observation 1 keeps its pace (2002 periods and the one-second wait), the
+  // pause shows the golden picture under the rule, and a resize of the page
+  // to 1024 x 768 gets it again at 1.6 while the pause lasts.
+  const sizes = [{ css: [640, 400], ratio: 2, canvas: [1280, 800] }, { css: [1024, 768], ratio: 1, canvas: [1024, 768] }];
+  const expected = sizes.map(({ canvas: [w, h] }) => scaledPicture(reference.indices, palette, w, h));
+  await page.setViewport({ width: sizes[0].css[0], height: sizes[0].css[1], deviceScaleFactor: sizes[0].ratio });
+  await page.goto(`${url}?speed=0.5`);
+  for (let k = 0; k < sizes.length; ++k) await keepInPage(page, `size${k}`, expected[k].rgba);
+  await waitFor("a picture on the 1280 x 800 canvas", 20, () => page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    if (canvas.width !== 1280 || canvas.height !== 800) return false;
+    const bytes = canvas.getContext("2d").getImageData(0, 0, 1280, 800).data;
+    for (let i = 0; i < bytes.length; i += 4) if (bytes[i] || bytes[i + 1] || bytes[i + 2]) return true;
+    return false;
+  }));
+  const observationStart = Date.now();
+  const [canvasWidth, canvasHeight] = sizes[0].canvas;
+  // "(Wait a sec...)" in text row 1, rows 0 to 26 of the scaled picture.
+  await waitFor("\"(Wait a sec...)\" at the top of the 1280 x 800 canvas", 60, async () =>
+    (await canvasDiffering(page, "size0", canvasWidth, canvasHeight, 27)) === 0);
+  const fractionalSeconds = (Date.now() - observationStart) / 1000;
+  const differing = await canvasDiffering(page, "size0", canvasWidth, canvasHeight);
+  if (differing !== 0) throw new Error(`the 1280 x 800 canvas at the pause differs in ${differing} pixels from the golden picture at 1067 x 800`);
+  await page.setViewport({ width: sizes[1].css[0], height: sizes[1].css[1], deviceScaleFactor: sizes[1].ratio });
+  const resized = Date.now();
+  await waitFor("the pause again at 1.6 after a resize to 1024 x 768", 2, async () =>
+    (await canvasDiffering(page, "size1", ...sizes[1].canvas)) === 0);
+  const expectedSeconds = 2002 / 60 + 18 / 18.2065;
+  console.log(`browser: the pause at 1067 x 800 (device pixels) equals the golden picture under the rule, ` +
+    `${fractionalSeconds.toFixed(2)} s after observation 1 began (${expectedSeconds.toFixed(2)} s expected); ` +
+    `again at 1024 x 768 ${Date.now() - resized} ms after the resize`);
+  if (Math.abs(fractionalSeconds / expectedSeconds - 1) > 0.01)
+    throw new Error(`observation 1 took ${fractionalSeconds.toFixed(2)} s, not within 1 % of ${expectedSeconds.toFixed(2)} s`);
 } catch (error) {
   failure = error;
   if (page && !pictureWritten) {

@@ -102,7 +102,7 @@ window_cpu_beside_bare_loop() {
             FNR == NR && /whole observation/ { wall = $3 }
             FNR == NR && /CPU .* of one core; / { cpu = $2 }
             FNR == NR && /X server meanwhile/ { server = $5 }
-            FNR != NR && /bare SDL loop/ { loopWall = $6; loopCpu = $9 }
+            FNR != NR && /bare SDL loop/ { loopWall = $7; loopCpu = $10 }
             FNR != NR && /X server meanwhile/ { loopServer = $5 }
             END { printf "%.4f %.4f", (cpu / wall) / (loopCpu / loopWall),
                   ((cpu + server) / wall) / ((loopCpu + loopServer) / loopWall) }' "$work/pace.out" "$work/loop.out")

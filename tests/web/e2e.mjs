@@ -340,8 +340,8 @@ try {
   await waitFor("\"(Wait a sec...)\" at the top of the 1280 x 800 canvas", 60, async () =>
     (await canvasDiffering(page, "size0", canvasWidth, canvasHeight, 27)) === 0);
   const fractionalSeconds = (Date.now() - observationStart) / 1000;
-  const differing = await canvasDiffering(page, "size0", canvasWidth, canvasHeight);
-  if (differing !== 0) throw new Error(`the 1280 x 800 canvas at the pause differs in ${differing} pixels from the golden picture at 1067 x 800`);
+  const pauseDiffering = await canvasDiffering(page, "size0", canvasWidth, canvasHeight);
+  if (pauseDiffering !== 0) throw new Error(`the 1280 x 800 canvas at the pause differs in ${pauseDiffering} pixels from the golden picture at 1067 x 800`);
   await page.setViewport({ width: sizes[1].css[0], height: sizes[1].css[1], deviceScaleFactor: sizes[1].ratio });
   const resized = Date.now();
   await waitFor("the pause again at 1.6 after a resize to 1024 x 768", 2, async () =>

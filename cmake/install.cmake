@@ -88,7 +88,8 @@ if(TWIN_BUILD_TESTS AND TWIN_BUILD_SDL AND TWIN_BUILD_GIF)
   add_test(NAME install_to_destdir
     COMMAND bash "${CMAKE_SOURCE_DIR}/tests/install/run_install_test.sh" "${CMAKE_BINARY_DIR}"
             "$<TARGET_FILE:xwd_probe>" "${PROJECT_VERSION}" "${CMAKE_BINARY_DIR}/test-output/install")
-  set_tests_properties(install_to_destdir PROPERTIES TIMEOUT 120 LABELS "install;e2e")
+  # Serial like the other tests in a real window, which a loaded machine can make late.
+  set_tests_properties(install_to_destdir PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABELS "install;e2e")
   add_test(NAME deb_package
     COMMAND bash "${CMAKE_SOURCE_DIR}/tests/install/check_deb.sh" "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}")
   set_tests_properties(deb_package PROPERTIES TIMEOUT 300 LABELS "install;package")

@@ -157,7 +157,7 @@ close_window() {
     done
     wait "$program" || actual=$?
     program=""
-    [[ $actual == 0 ]] || fail "$what: exit status $actual after closing the window"
+    [[ $actual == 0 ]] || fail "$what: exit status $actual after closing the window; stderr: $(cat "$work/stderr")"
 }
 
 run_window "--speed 0.5" --speed 0.5

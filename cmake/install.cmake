@@ -15,10 +15,9 @@ set(TWIN_SHARE_DIR "${CMAKE_BINARY_DIR}/share")
 # The icon, drawn at each pixel size by the program's own primitives, and as SVG from the same shapes.
 add_executable(twin-paradox-icon tools/icon/icon_png.cpp)
 target_link_libraries(twin-paradox-icon PRIVATE twin_core twin_png)
-target_compile_options(twin-paradox-icon PRIVATE ${TWIN_WARNINGS})
 add_executable(twin-paradox-icon-svg tools/icon/icon_svg.cpp)
 target_include_directories(twin-paradox-icon-svg PRIVATE src tools)
-target_compile_options(twin-paradox-icon-svg PRIVATE ${TWIN_WARNINGS})
+target_link_libraries(twin-paradox-icon-svg PRIVATE twin_options)
 set(TWIN_ICON_DIR "${TWIN_SHARE_DIR}/icons/hicolor")
 set(TWIN_ICON_SVG "${TWIN_ICON_DIR}/scalable/apps/${TWIN_APP_ID}.svg")
 add_custom_command(

@@ -366,6 +366,10 @@ void SdlPlatform::bell() {
     SDL_QueueAudio(s.audio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
 }
 
+void SdlPlatform::showOverlay(Overlay* overlay) {
+    if (state_ && state_->presenter) state_->presenter->showOverlay(overlay);
+}
+
 void SdlPlatform::restoreDisplay() {
     if (!state_ || state_->restored) return;
     State& s = *state_;

@@ -25,6 +25,7 @@ public:
     void waitUntil(Ticks deadline) override;
     void bell() override;
     void restoreDisplay() override;
+    void showOverlay(Overlay* overlay) override;
 
 private:
     SdlPlatform() = default;

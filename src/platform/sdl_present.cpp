@@ -29,9 +29,14 @@ public:
 
     void present(const Raster& raster) override {
         areas_.clear();
-        shown_.updateAreas(raster, [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
-            areas_.push_back({firstColumn, firstRow, lastColumn - firstColumn + 1, rowCount});
-        });
+        shown_.updateAreas(
+            raster,
+            [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
+                areas_.push_back({firstColumn, firstRow, lastColumn - firstColumn + 1, rowCount});
+            },
+            overlay_, recheck_);
+        recheck_ = {};
+        if (overlay_) overlay_->clearChanged();
         if (areas_.empty()) return;
         // The framebuffer is remade on a resize, sometimes before the event
         // says so; a picture of the wrong size is drawn all anew.
@@ -59,6 +64,11 @@ public:
     }
 
     void resized() override { recover(Send::again); }
+    void showOverlay(Overlay* overlay) override {
+        overlay_ = overlay;
+        // The rows an overlay covered, or now covers, are compared afresh.
+        recheck_ = {0, Raster::height - 1};
+    }
     bool usesRenderer() const override { return false; }
 
 private:
@@ -147,6 +157,8 @@ private:
     std::unique_ptr<SDL_Surface, FreeSurface> staging_;
     // The raster as the framebuffer shows it: only what changes is scaled and sent.
     TextureCopy shown_;
+    Overlay* overlay_ = nullptr;
+    Raster::RowRange recheck_;
     std::vector<SDL_Rect> areas_, rects_;
 };
 

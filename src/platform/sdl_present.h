@@ -4,6 +4,7 @@
 
 #include "screen/scale_rule.h"
 
+class Overlay;
 class Raster;
 struct SDL_Window;
 
@@ -25,6 +26,9 @@ public:
     virtual void resized() = 0;
     // The renderer lost its textures (the framebuffer path has none).
     virtual void devicesReset() {}
+    // Draws the overlay over the picture from the next present on (none when
+    // null); the renderer path shows none.
+    virtual void showOverlay(Overlay* overlay) { (void)overlay; }
     // Whether the picture goes through a renderer rather than the window's framebuffer.
     virtual bool usesRenderer() const = 0;
 };

@@ -112,6 +112,11 @@ void WebPlatform::setScaleMode(ScaleMode mode) {
     scaler_.reset();
 }
 
+void WebPlatform::showOverlay(Overlay* overlay) {
+    overlay_ = overlay;
+    recheck_ = {0, Raster::height - 1};
+}
+
 void WebPlatform::fitCanvas() {
     twinFitCanvas(&canvasWidth_, &canvasHeight_);
     placed_ = picturePlacement(canvasWidth_, canvasHeight_, scaleMode_);
@@ -124,8 +129,11 @@ void WebPlatform::fitCanvas() {
 }
 
 void WebPlatform::present(const Raster& raster) {
+    const Raster::RowRange alsoRows = recheck_;
+    recheck_ = {};
     if (!scaler_ || twinResized()) {
-        shown_.updateAreas(raster, [](int, int, int, int) {});
+        shown_.updateAreas(raster, [](int, int, int, int) {}, overlay_, alsoRows);
+        if (overlay_) overlay_->clearChanged();
         fitCanvas();
         return;
     }
@@ -137,7 +145,8 @@ void WebPlatform::present(const Raster& raster) {
         scaler_->scaleRows(shown_.indices(), rows, columns, target);
         twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, placed_.x + columns.first,
                     placed_.y + rows.first, columns.last - columns.first + 1, rows.last - rows.first + 1);
-    });
+    }, overlay_, alsoRows);
+    if (overlay_) overlay_->clearChanged();
 }
 
 void WebPlatform::pumpEvents(KeyQueue& keys) {

@@ -32,6 +32,7 @@ public:
     // Stops taking keys and shows the text (help, or a bad page option) in place of the canvas.
     void showMessage(const std::string& text);
     void setScaleMode(ScaleMode mode);
+    void showOverlay(Overlay* overlay) override;
 
 private:
     static int onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
@@ -47,6 +48,8 @@ private:
     ScaleMode scaleMode_ = ScaleMode::automatic;
     // The raster as the canvas shows it: only what changes is scaled and put.
     TextureCopy shown_;
+    Overlay* overlay_ = nullptr;
+    Raster::RowRange recheck_;
     std::optional<PictureScaler> scaler_;
     PictureRect placed_;
     int canvasWidth_ = 0, canvasHeight_ = 0;

@@ -2,6 +2,7 @@
 #include <chrono>
 
 class KeyQueue;
+class Overlay;
 class Raster;
 
 // Monotonic time as the platform counts it.
@@ -24,6 +25,11 @@ public:
     virtual void bell() = 0;
     // Gives the display back as it was before the program started.
     virtual void restoreDisplay() = 0;
+    // Shows the overlay over the picture from the next present on (none when
+    // null), without touching the raster; the overlay must live until replaced.
+    // Each present, also of an unchanged raster, takes in the rows it changed
+    // and clears that mark. Platforms that show nothing ignore it.
+    virtual void showOverlay(Overlay* overlay) { (void)overlay; }
 };
 
 inline constexpr Ticks forever = Ticks::max();

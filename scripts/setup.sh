@@ -11,6 +11,7 @@ packages=(
     wmctrl   # the window-events test: asks the window manager to close the window, as its close button does
     clang libclang-rt-dev   # the number-input fuzz target: clang's libFuzzer and sanitizer runtimes
     emscripten chromium   # the browser version and its test in headless Chromium
+    g++-aarch64-linux-gnu qemu-user googletest   # the unit tests cross-built for ARM64 and run under qemu
 )
 # Node and npm may come from elsewhere than Debian (NodeSource ships npm inside
 # its nodejs); Debian's packages are only asked for when the commands are missing.

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/intro_pages.h"
+#include "app/presenter.h"
 #include "model/observations.h"
 #include "model/scene_state.h"
 #include "model/trip.h"
@@ -79,7 +80,20 @@ FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
     return answer == newSpeedKey ? FinalAnswer::NewSpeed : FinalAnswer::Repeat;
 }
 
-void runProgram(Screen& screen) {
+namespace {
+// Observation 1, the pause and observation 2; in presenter mode played under the presenter's keys.
+void runObservations(SceneState& state, Screen& screen, PictureSaver* presenter) {
+    if (presenter) {
+        presentObservations(state, screen, *presenter);
+        return;
+    }
+    runHomeObservation(state, screen);
+    pauseBetweenObservations(state, screen);
+    runTravelObservation(state, screen);
+}
+}  // namespace
+
+void runProgram(Screen& screen, PictureSaver* presenter) {
     SceneState state;
     startUp(state, screen);
     for (;;) {
@@ -87,16 +101,14 @@ void runProgram(Screen& screen) {
         deriveTrip(state);
         do {
             resetScene(state);
-            runHomeObservation(state, screen);
-            pauseBetweenObservations(state, screen);
-            runTravelObservation(state, screen);
+            runObservations(state, screen, presenter);
         } while (finalPrompt(state, screen) == FinalAnswer::Repeat);
     }
 }
 
-int runProgramToEnd(Screen& screen, std::ostream& errors) {
+int runProgramToEnd(Screen& screen, std::ostream& errors, PictureSaver* presenter) {
     try {
-        runProgram(screen);
+        runProgram(screen, presenter);
     } catch (const ProgramEnd& end) {
         screen.platform.restoreDisplay();
         return end.exitStatus;

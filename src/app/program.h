@@ -2,6 +2,7 @@
 #include <iosfwd>
 #include <string>
 
+class PictureSaver;
 class Screen;
 struct SceneState;
 
@@ -12,14 +13,15 @@ inline constexpr const char* creditsLine = "A teaching animation of special rela
 constexpr bool speedAccepted(float beta) { return !(beta < 0.1f || beta > 0.9999f); }
 
 // Runs the whole program: start-up, introduction pages, then the main loop.
-// Never returns; the program ends by throwing ProgramEnd.
-[[noreturn]] void runProgram(Screen& screen);
+// Never returns; the program ends by throwing ProgramEnd. Given a saver for
+// pictures, it runs in presenter mode.
+[[noreturn]] void runProgram(Screen& screen, PictureSaver* presenter = nullptr);
 
 // The entry's part above the platform: runs the program, gives the display back
 // however it ends, and returns the exit status. A failure other than the
 // program's end is told on one line of `errors` and gives status 1; anything
 // that is not a std::exception is passed on after the display is restored.
-int runProgramToEnd(Screen& screen, std::ostream& errors);
+int runProgramToEnd(Screen& screen, std::ostream& errors, PictureSaver* presenter = nullptr);
 
 // Start-up constants, the four data colours, the graphics mode and the introduction pages.
 void startUp(SceneState& state, Screen& screen);

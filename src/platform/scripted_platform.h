@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/overlay.h"
 #include "screen/platform.h"
 #include "screen/raster.h"
 
@@ -32,10 +33,12 @@ public:
     void waitUntil(Ticks deadline) override;
     void bell() override { ++bellCount; }
     void restoreDisplay() override { ++restoreCount; }
+    void setOverlay(const ScreenOverlay& shown) override { overlay = shown; }
 
     // Called with each presented raster and the virtual time of the present.
     std::function<void(const Raster&, Ticks)> onPresent;
     Raster lastPresented;
+    ScreenOverlay overlay;
     int presentCount = 0;
     int bellCount = 0;
     int restoreCount = 0;

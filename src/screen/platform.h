@@ -3,6 +3,7 @@
 
 class KeyQueue;
 class Raster;
+struct ScreenOverlay;
 
 // Monotonic time as the platform counts it.
 using Ticks = std::chrono::nanoseconds;
@@ -24,6 +25,9 @@ public:
     virtual void bell() = 0;
     // Gives the display back as it was before the program started.
     virtual void restoreDisplay() = 0;
+    // Presenter mode's status and help, shown from the next present on; drawn
+    // on the screen only, never into the raster. Platforms without a place for it ignore it.
+    virtual void setOverlay(const ScreenOverlay&) {}
 };
 
 inline constexpr Ticks forever = Ticks::max();

@@ -7,6 +7,7 @@ packages=(
     build-essential g++ cmake ninja-build gzip
     libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
+    xdg-user-dirs   # presenter mode saves pictures into the folder xdg-user-dir names
     xvfb openbox xdotool x11-apps   # the end-to-end test: virtual display, window manager, keys, xwd
     wmctrl   # the window-events test: asks the window manager to close the window, as its close button does
     clang libclang-rt-dev   # the number-input fuzz target: clang's libFuzzer and sanitizer runtimes

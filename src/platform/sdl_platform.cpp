@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/argb_rows.h"
+#include "platform/sdl_overlay.h"
 #include "screen/key_queue.h"
 #include "screen/program_end.h"
 #include "screen/raster.h"
@@ -143,6 +144,7 @@ struct SdlPlatform::State {
     bool restored = false;
     // The raster as the texture holds it: only rows that change are sent, and a lost texture can be rebuilt.
     TextureCopy shown;
+    SdlOverlay overlay;
     // Set when a key-down already queued the key, so its text input (if any) is not queued twice.
     bool textTakenByKeyDown = false;
 
@@ -180,11 +182,13 @@ struct SdlPlatform::State {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, &target);
+        overlay.draw(renderer, outputWidth, outputHeight, {target.x, target.y, target.w, target.h}, SdlPlatform::clock());
         SDL_RenderPresent(renderer);
     }
 
     // A lost renderer loses its textures: build the texture again from the kept pixels.
     void rebuildTexture() {
+        overlay.dropTextures();
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
         std::string ignored;
@@ -384,8 +388,14 @@ void SdlPlatform::pumpEvents(KeyQueue& keys) {
     }
 }
 
-Ticks SdlPlatform::now() {
+Ticks SdlPlatform::clock() {
     return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+Ticks SdlPlatform::now() { return clock(); }
+
+void SdlPlatform::setOverlay(const ScreenOverlay& overlay) {
+    if (!state_->restored) state_->overlay.set(overlay);
 }
 
 void SdlPlatform::waitUntil(Ticks deadline) {
@@ -432,6 +442,7 @@ void SdlPlatform::restoreDisplay() {
     s.restored = true;
     if (s.audio != 0) SDL_CloseAudioDevice(s.audio);
     s.audio = 0;
+    s.overlay.dropTextures();
     if (s.window && s.fullScreen) SDL_SetWindowFullscreen(s.window, 0);
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);

@@ -18,6 +18,9 @@ public:
     void waitUntil(Ticks deadline) override;
     void bell() override;
     void restoreDisplay() override;
+    void setOverlay(const ScreenOverlay& overlay) override;
+    // The monotonic clock the window's waits and overlay fading go by.
+    static Ticks clock();
 
 private:
     SdlPlatform() = default;

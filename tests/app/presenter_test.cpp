@@ -267,6 +267,7 @@ TEST(PresenterMode, EveryControlReachesTheDefaultRunsPictureAtItsPoint) {
             run.keyAt(at, key);
             at += 1;
         }
+        run.keyAt(at + 1, keys::escape);  // the rest of the run is not needed
         run.go(true);
         const std::vector<std::size_t>& hashes = referenceAtHalf().hashes;
         EXPECT_EQ(hashes[10], hashShownAt(run, 0.9)) << c.what;

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "app/intro_pages.h"
+#include "app/picture_saver.h"
 #include "app/presenter.h"
 #include "model/observations.h"
 #include "model/scene_state.h"
@@ -22,14 +25,14 @@ const std::string endKey = " ";
 const std::string newSpeedKey = "\r";
 }  // namespace
 
-void startUp(SceneState& s, Screen& screen) {
+void startUp(SceneState& s, Screen& screen, Introduction intro) {
     s.delayCount = 5000;
     s.leftTopColour = 7;
     s.rightTopColour = 2;
     s.rightBottomColour = s.rightTopColour;
     s.leftBottomColour = s.leftTopColour;
     setGraphicsMode(screen);
-    showIntroPages(screen);
+    if (intro == Introduction::Show) showIntroPages(screen);
     s.pi = static_cast<float>(4.0 * std::atan(1.0));
     s.depthScale = 300;
     s.sizeScale = 160;
@@ -81,10 +84,19 @@ FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
 }
 
 namespace {
+// Presenter mode's S without a place for pictures.
+class NoPictureSaver : public PictureSaver {
+public:
+    std::string save(const Raster&, const std::function<std::string(int)>&) override {
+        return "Not saved: no place for pictures";
+    }
+};
+
 // Observation 1, the pause and observation 2; in presenter mode played under the presenter's keys.
-void runObservations(SceneState& state, Screen& screen, PictureSaver* presenter) {
-    if (presenter) {
-        presentObservations(state, screen, *presenter);
+void runObservations(SceneState& state, Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
+    if (options.presenter) {
+        NoPictureSaver nowhere;
+        presentObservations(state, screen, pictures ? *pictures : nowhere);
         return;
     }
     runHomeObservation(state, screen);
@@ -93,22 +105,26 @@ void runObservations(SceneState& state, Screen& screen, PictureSaver* presenter)
 }
 }  // namespace
 
-void runProgram(Screen& screen, PictureSaver* presenter) {
+void runProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
     SceneState state;
-    startUp(state, screen);
+    startUp(state, screen, options.speed ? Introduction::Skip : Introduction::Show);
+    std::optional<float> givenSpeed = options.speed;
     for (;;) {
-        promptSpeed(state, screen);
+        if (givenSpeed)
+            state.beta = *std::exchange(givenSpeed, std::nullopt);
+        else
+            promptSpeed(state, screen);
         deriveTrip(state);
         do {
             resetScene(state);
-            runObservations(state, screen, presenter);
+            runObservations(state, screen, options, pictures);
         } while (finalPrompt(state, screen) == FinalAnswer::Repeat);
     }
 }
 
-int runProgramToEnd(Screen& screen, std::ostream& errors, PictureSaver* presenter) {
+int runProgramToEnd(Screen& screen, std::ostream& errors, const ProgramOptions& options, PictureSaver* pictures) {
     try {
-        runProgram(screen, presenter);
+        runProgram(screen, options, pictures);
     } catch (const ProgramEnd& end) {
         screen.platform.restoreDisplay();
         return end.exitStatus;

@@ -63,7 +63,9 @@ struct PresenterRun {
             if (keepRasters) rasters.push_back(raster);
         };
         try {
-            runProgram(screen, presenter ? &saver : nullptr);
+            ProgramOptions options;
+            options.presenter = presenter;
+            runProgram(screen, options, &saver);
         } catch (const ProgramEnd&) {
             ended = true;
         } catch (const ScriptedPlatform::ScriptExhausted&) {

@@ -45,10 +45,14 @@ OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int
                               Ticks now) {
     OverlayPlacement place;
     place.scale = std::max(1, picture.height / 480);
-    const int lineHeight = (cellHeight + 2 * marginY) * place.scale;
+    place.statusScale = place.scale;
     if (!overlay.status.empty()) {
-        const int width = (static_cast<int>(overlay.status.size()) * cellWidth + 2 * marginX) * place.scale;
         const int band = outputHeight - (picture.y + picture.height);
+        // A band too low for the picture's text size may still hold the status at the font's own size.
+        if (band < (cellHeight + 2 * marginY) * place.statusScale && band >= cellHeight + 2 * marginY)
+            place.statusScale = 1;
+        const int lineHeight = (cellHeight + 2 * marginY) * place.statusScale;
+        const int width = (static_cast<int>(overlay.status.size()) * cellWidth + 2 * marginX) * place.statusScale;
         if (band >= lineHeight) {
             place.statusShown = true;
             place.status = {picture.x, picture.y + picture.height + (band - lineHeight) / 2, width, lineHeight};

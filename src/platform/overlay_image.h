@@ -25,7 +25,8 @@ struct OutputRect {
 OverlayImage renderTextPanel(const std::vector<std::string>& lines, int scale, std::uint32_t ink, std::uint32_t paper);
 
 struct OverlayPlacement {
-    int scale = 1;
+    int scale = 1;        // of the help panel: the picture's own text size
+    int statusScale = 1;  // of the status, smaller where only that fits the band
     bool statusShown = false;
     OutputRect status;
     bool helpShown = false;
@@ -34,8 +35,9 @@ struct OverlayPlacement {
 
 // Where the overlay goes on an output of the given size holding the picture in
 // `picture`: the status in the band below the picture when it is tall enough
-// (there it stays), otherwise over the picture's bottom left until it fades;
-// the help panel centred on the picture.
+// (there it stays, at the picture's text size or else the font's own),
+// otherwise over the picture's bottom left until it fades; the help panel
+// centred on the picture.
 OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int outputHeight, OutputRect picture,
                               Ticks now);
 

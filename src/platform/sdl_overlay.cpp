@@ -33,14 +33,15 @@ SDL_Texture* SdlOverlay::texture(SDL_Renderer* renderer, SDL_Texture*& cached, c
 void SdlOverlay::draw(SDL_Renderer* renderer, int outputWidth, int outputHeight, OutputRect picture, Ticks now) {
     if (empty()) return;
     const OverlayPlacement place = placeOverlay(overlay_, outputWidth, outputHeight, picture, now);
-    if (place.scale != scale_) {
+    if (place.scale != scale_ || place.statusScale != statusScale_) {
         scale_ = place.scale;
+        statusScale_ = place.statusScale;
         statusImage_ = {};
         helpImage_ = {};
         dropTextures();
     }
     if (place.statusShown) {
-        if (statusImage_.empty()) statusImage_ = renderTextPanel({overlay_.status}, scale_, statusInk, statusPaper);
+        if (statusImage_.empty()) statusImage_ = renderTextPanel({overlay_.status}, statusScale_, statusInk, statusPaper);
         if (SDL_Texture* t = texture(renderer, statusTexture_, statusImage_)) {
             const SDL_Rect to{place.status.x, place.status.y, statusImage_.width, statusImage_.height};
             SDL_RenderCopy(renderer, t, nullptr, &to);

@@ -27,6 +27,7 @@ private:
 
     ScreenOverlay overlay_;
     int scale_ = 0;
+    int statusScale_ = 0;
     OverlayImage statusImage_;
     OverlayImage helpImage_;
     SDL_Texture* statusTexture_ = nullptr;

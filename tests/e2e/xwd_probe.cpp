@@ -5,6 +5,7 @@
 //   xwd_probe SHOT.xwd [--window X Y W H] [--png OUT.png] CHECK...
 //   --window: the picture fills a window of that size, at the position xdotool
 //             reports or up to 64 pixels up and left of it, instead of the screen
+//   --status-below: the band below the picture may hold presenter mode's status line
 //   CHECK: text ROW COLUMN COLOUR TEXT   the cells show exactly TEXT's glyphs in COLOUR on colour 0
 //          blank ROW                     every pixel of the text row is colour 0
 //          painted ROW COLOUR            the text row has pixels in COLOUR and none in another colour but 0
@@ -128,6 +129,9 @@ std::string hex(std::uint32_t rgb) {
     return text;
 }
 
+// Set by --status-below.
+bool statusBelowAllowed = false;
+
 // Reads the picture inside `area` (every k x k block one screen colour, black
 // around it) into `raster`; returns what is wrong, or empty text.
 std::string extract(const Screenshot& shot, Rect area, Raster& raster) {
@@ -148,7 +152,8 @@ std::string extract(const Screenshot& shot, Rect area, Raster& raster) {
     for (int y = area.y; y < area.y + area.h; ++y)
         for (int x = area.x; x < area.x + area.w; ++x) {
             const bool inside = x >= left && x < left + Raster::width * scale && y >= top && y < top + Raster::height * scale;
-            if (!inside && shot.rgb(x, y) != 0)
+            const bool statusBand = statusBelowAllowed && y >= top + Raster::height * scale;
+            if (!inside && !statusBand && shot.rgb(x, y) != 0)
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") around the picture is " +
                        hex(shot.rgb(x, y)) + ", not black";
         }
@@ -210,6 +215,8 @@ int main(int argc, char** argv) {
             i += 4;
         } else if (option == "--png" && i + 1 < argc) {
             pngPath = argv[++i];
+        } else if (option == "--status-below") {
+            statusBelowAllowed = true;
         } else {
             break;
         }

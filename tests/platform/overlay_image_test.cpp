@@ -29,6 +29,11 @@ TEST(OverlayImage, StatusStaysInTheBandAndFadesOverThePicture) {
     EXPECT_TRUE(over.statusShown);
     EXPECT_EQ((OutputRect{0, 480 - 24, 56, 24}), over.status);
     EXPECT_FALSE(placeOverlay(overlay, 640, 480, {0, 0, 640, 480}, Ticks(100)).statusShown);
+    // 1280 x 1024 holds it at 2x with 32-pixel bands: room for the status at the font's own size.
+    const OverlayPlacement narrow = placeOverlay(overlay, 1280, 1024, {0, 32, 1280, 960}, Ticks(500));
+    EXPECT_TRUE(narrow.statusShown);
+    EXPECT_EQ(1, narrow.statusScale);
+    EXPECT_EQ((OutputRect{0, 992 + 4, 56, 24}), narrow.status);
     overlay.help = {"ab", "cd"};
     const OverlayPlacement help = placeOverlay(overlay, 640, 480, {0, 0, 640, 480}, Ticks(0));
     EXPECT_EQ((OutputRect{(640 - 24) / 2, (480 - 40) / 2, 24, 40}), help.help);

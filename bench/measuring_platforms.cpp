@@ -58,7 +58,7 @@ void KeyScriptPlatform::pumpEvents(KeyQueue& keys) {
 }
 
 void KeyScriptPlatform::waitUntil(Ticks deadline) {
-    if (deadline == forever && !armed_) {
+    if (!armed_ && (deadline == forever || (next_ < steps_.size() && steps_[next_].onAnyWait))) {
         if (next_ == steps_.size()) throw ScriptEnded{};
         armed_ = true;
         due_ = inner_.now() + steps_[next_].idle;

@@ -25,11 +25,14 @@ public:
 // process's CPU time just after it.
 class KeyScriptPlatform : public Platform {
 public:
-    // Once the program has waited `idle` for a key, the keys are pressed.
+    // Once the program has waited `idle` for a key, the keys are pressed. A
+    // step on any wait starts its time at the first wait of any length, for
+    // keys pressed while the program plays pictures.
     struct Step {
         std::string name;
         Ticks idle;
         std::vector<std::string> keys;
+        bool onAnyWait = false;
     };
     // When a step's wait began and when its keys were pressed.
     struct StepRecord {

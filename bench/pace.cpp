@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/picture_saver.h"
+#include "app/presenter.h"
 #include "app/program.h"
 #include "measuring_platforms.h"
 #include "model/observations.h"
@@ -37,10 +39,11 @@
 
 namespace {
 constexpr const char* usage =
-    "usage: twin-paradox-pace [--no-display] [--skip-second] [--launched-at NANOSECONDS] [--log FILE]\n"
+    "usage: twin-paradox-pace [--no-display] [--skip-second] [--presenter] [--launched-at NANOSECONDS] [--log FILE]\n"
     "Plays the program at beta 0.5 with scripted keys and reports pace, CPU, start-up and memory.\n"
     "  --no-display   run on a platform that sleeps in real time and shows nothing\n"
     "  --skip-second  leave out observation 2 (the final prompt follows the pause)\n"
+    "  --presenter    presenter mode instead: 2 s played, 5 s paused, Esc; the CPU of each wait\n"
     "  --launched-at  CLOCK_REALTIME of the launch (date +%s%N), for the start-up time;\n"
     "                 without it the process start time from /proc is used (10 ms steps)\n"
     "  --log FILE     write every present: seconds from the first, wall and CPU milliseconds\n"
@@ -135,6 +138,7 @@ Span presentStaticRaster(Screen& screen, int frames, bool withWait) {
 struct Options {
     bool noDisplay = false;
     bool skipSecond = false;
+    bool presenter = false;
     std::optional<Ticks> launchedAt;
     std::string logPath;
 };
@@ -147,6 +151,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.noDisplay = true;
         } else if (argument == "--skip-second") {
             options.skipSecond = true;
+        } else if (argument == "--presenter") {
+            options.presenter = true;
         } else if (argument == "--log" && i + 1 < argc) {
             options.logPath = argv[++i];
         } else if (argument == "--launched-at" && i + 1 < argc) {
@@ -162,6 +168,55 @@ std::optional<Options> parse(int argc, char** argv) {
     return options;
 }
 }  // namespace
+
+// The measurement saves no pictures.
+class PresenterNoPictures : public PictureSaver {
+public:
+    std::string save(const Raster&, const std::function<std::string(int)>&) override { return "Not saved"; }
+};
+
+// Presenter mode at beta 0.5: observation 1 played for 2 s, paused for 5 s,
+// Esc to the final prompt; the CPU of each wait, the paused one held to 1 %.
+int measurePresenter(Platform& inner) {
+    KeyScriptPlatform platform(inner, {
+                                          {"first introduction page", std::chrono::milliseconds(300), {"x"}},
+                                          {"second introduction page", std::chrono::milliseconds(300), {"x"}},
+                                          {"speed prompt", std::chrono::milliseconds(300), {"0", ".", "5", keys::enter}},
+                                          {"presenter, playing", std::chrono::seconds(2), {" "}, true},
+                                          {"presenter, paused", promptIdle, {keys::escape}, true},
+                                          {"final prompt", promptIdle, {" "}},
+                                      });
+    Screen screen(platform);
+    SceneState state;
+    PresenterNoPictures nowhere;
+    try {
+        startUp(state, screen);
+        promptSpeed(state, screen);
+        deriveTrip(state);
+        resetScene(state);
+        presentObservations(state, screen, nowhere);
+        finalPrompt(state, screen);
+    } catch (const ProgramEnd&) {
+    }
+    inner.restoreDisplay();
+    Verdicts verdict;
+    std::printf("twin-paradox-pace: presenter mode, beta 0.5\n");
+    for (const auto& step : platform.stepRecords) {
+        if (step.pressed == Ticks{}) continue;
+        const double waited = inSeconds(step.pressed - step.waitStart);
+        const double cpu = inSeconds(step.pressedCpu - step.waitCpu);
+        const auto presentsDuring = std::count_if(platform.presents.begin(), platform.presents.end(), [&](const auto& p) {
+            return p.at > step.waitStart && p.at <= step.pressed;
+        });
+        std::printf("%s: %.3f s, %td presents, CPU %.3f %% of one core", step.name.c_str(), waited, presentsDuring,
+                    cpu / waited * 100);
+        if (step.idle >= promptIdle)
+            std::printf(": %s (< 1 %%)\n", verdict(cpu / waited < 0.01).c_str());
+        else
+            std::printf("\n");
+    }
+    return verdict.allMet ? 0 : 1;
+}
 
 int main(int argc, char** argv) {
     const Ticks mainEntered = realTimeNow();
@@ -185,6 +240,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (options.presenter) return measurePresenter(*inner);
     const Ticks opened = realTimeNow();
     const Ticks realMinusSteady = realTimeNow() - inner->now();
 

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "platform/web_pictures.h"
 #include "platform/web_platform.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
@@ -10,6 +11,7 @@ namespace {
 // Static: the raster is too large for the stack, and the key callback keeps a pointer to the platform.
 WebPlatform platform;
 Screen screen(platform);
+WebPictureDownloads pictures;
 }  // namespace
 
 int main() {
@@ -19,7 +21,7 @@ int main() {
         return usageErrorStatus;
     }
     try {
-        runProgram(screen, line.options);
+        runProgram(screen, line.options, &pictures);
     } catch (const ProgramEnd& end) {
         platform.restoreDisplay();
         return end.exitStatus;

@@ -119,3 +119,10 @@ void PictureStore::Cursor::seek(std::size_t index) {
     for (; index_ < index; ++index_) applyXor(store_.deltas_[index_ + 1], picture_);
     for (; index_ > index; --index_) applyXor(store_.deltas_[index_], picture_);
 }
+
+void copyChangedRows(const PictureStore::Pixels& picture, Raster& raster) {
+    for (int y = 0; y < Raster::height; ++y) {
+        const std::uint8_t* row = picture.data() + static_cast<std::size_t>(y) * rowBytes;
+        if (std::memcmp(row, raster.row(y), rowBytes) != 0) std::memcpy(raster.mutableRow(y), row, rowBytes);
+    }
+}

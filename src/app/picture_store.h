@@ -52,3 +52,6 @@ private:
     std::vector<Coded> keyframes_;  // picture k * keyframeInterval, whole
     Pixels last_{};
 };
+
+// Writes the rows of `picture` that differ from the raster, so only they are marked changed.
+void copyChangedRows(const PictureStore::Pixels& picture, Raster& raster);

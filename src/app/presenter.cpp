@@ -1,7 +1,6 @@
 #include "app/presenter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "app/picture_saver.h"
@@ -14,14 +13,6 @@
 namespace {
 // How long the status stays where it covers the picture, after the last control.
 constexpr Ticks statusShownFor = std::chrono::seconds(2);
-
-// Writes the rows of `picture` that differ from the raster, so only they are sent on.
-void copyChangedRows(const PictureStore::Pixels& picture, Raster& raster) {
-    for (int y = 0; y < Raster::height; ++y) {
-        const std::uint8_t* row = picture.data() + static_cast<std::size_t>(y) * Raster::width;
-        if (std::memcmp(row, raster.row(y), Raster::width) != 0) std::memcpy(raster.mutableRow(y), row, Raster::width);
-    }
-}
 
 class Playback {
 public:

@@ -7,6 +7,7 @@
 
 #include "platform/web_keys.h"
 #include "screen/key_queue.h"
+#include "screen/overlay.h"
 #include "screen/palette.h"
 #include "screen/raster.h"
 
@@ -64,6 +65,14 @@ EM_JS(void, twinBell, (), {
         oscillator.stop(audio.currentTime + 0.15);
     } catch (e) {
     }
+});
+
+// Presenter mode's status beside the canvas and its help over it; empty text hides each.
+EM_JS(void, twinShowOverlay, (const char* status, const char* help), {
+    document.getElementById("presenter-status").textContent = UTF8ToString(status);
+    const panel = document.getElementById("presenter-help");
+    panel.textContent = UTF8ToString(help);
+    panel.hidden = panel.textContent === "";
 });
 
 EM_JS(void, twinShowClosingLine, (), {
@@ -139,4 +148,10 @@ void WebPlatform::restoreDisplay() {
 void WebPlatform::showMessage(const std::string& text) {
     emscripten_html5_remove_all_event_listeners();
     twinShowMessage(text.c_str());
+}
+
+void WebPlatform::setOverlay(const ScreenOverlay& overlay) {
+    std::string help;
+    for (const std::string& line : overlay.help) help += line + "\n";
+    twinShowOverlay(overlay.status.c_str(), help.c_str());
 }

@@ -23,6 +23,8 @@ public:
     void bell() override;
     // Stops taking keys and shows the closing line in place of the canvas.
     void restoreDisplay() override;
+    // The status beside the canvas, the help panel over it.
+    void setOverlay(const ScreenOverlay& overlay) override;
     // Stops taking keys and shows the text (help, or a bad page option) in place of the canvas.
     void showMessage(const std::string& text);
 

@@ -26,7 +26,10 @@ mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
 
 # The driver and its pinned packages run from the scratch folder, so no
 # node_modules lands in the source tree.
-cp "$here/package.json" "$here/package-lock.json" "$here/e2e.mjs" "$scratch/"
+cp "$here/package.json" "$here/package-lock.json" "$here"/*.mjs "$scratch/"
 (cd "$scratch" && npm_config_update_notifier=false npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 
 CHROMIUM="$chromium" USER_DATA_DIR="$scratch/profile" node "$scratch/e2e.mjs" "$page" "$reference" "$output"
+# Presenter mode through the page, ending at the final prompt of the same run.
+CHROMIUM="$chromium" USER_DATA_DIR="$scratch/profile-presenter" \
+    node "$scratch/presenter_e2e.mjs" "$page" "$(dirname "$reference")/final-0.5.png" "$output"

@@ -23,7 +23,7 @@ export function sameIndices(a, b) {
   return a.length === b.length && a.every((value, i) => value === b[i]);
 }
 
-export // Polls until the test holds, and says so, so that a long run shows its progress.
+// Polls until the test holds, and says so, so that a long run shows its progress.
 export async function waitFor(what, timeoutSeconds, test) {
   const deadline = Date.now() + timeoutSeconds * 1000;
   for (;;) {

@@ -2,7 +2,24 @@
 #include <memory>
 #include <string>
 
+#include "screen/key_event.h"
 #include "screen/platform.h"
+
+union SDL_Event;
+
+// SDL's keyboard events as key events: the key, the modifiers held and the
+// character typed, which SDL reports as a text input just after the key-down.
+// Focus lost, and the keyboard grabbed away by the window manager, end a chord.
+class SdlKeyEvents {
+public:
+    // Starts a batch of events: a text input pairs only with a key-down of its own batch.
+    void newBatch() { pairing_ = false; }
+    // Appends what the event says of the keyboard; false when it says nothing of it.
+    bool take(const SDL_Event& event, KeyEvents& events);
+
+private:
+    bool pairing_ = false;  // the last event appended is a key-down whose text may follow
+};
 
 // The program's window: the raster scaled by a whole number, centred on black,
 // full screen at start, Alt+Enter toggles a resizable window.
@@ -13,7 +30,7 @@ public:
     ~SdlPlatform() override;
 
     void present(const Raster& raster) override;
-    void pumpEvents(KeyQueue& keys) override;
+    void pumpEvents(KeyEvents& events) override;
     Ticks now() override;
     void waitUntil(Ticks deadline) override;
     void bell() override;

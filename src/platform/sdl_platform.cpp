@@ -6,12 +6,16 @@
 #include <SDL_syswm.h>
 #undef Screen
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -58,6 +62,24 @@ public:
 private:
     int saved_ = -1;
 };
+
+// The process's limit of open files and how many of them are free; empty
+// when the limit is too high to matter. Opening the display takes a few, and
+// SDL reports their lack only as a display it could not open.
+struct Descriptors {
+    int limit = 0, free = 0;
+};
+std::optional<Descriptors> fileDescriptors() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > 1024) return std::nullopt;
+    Descriptors descriptors{static_cast<int>(limit.rlim_cur), 0};
+    for (int fd = 0; fd < descriptors.limit; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ++descriptors.free;
+    return descriptors;
+}
+
+// What SDL needs free to open an X display and stderr to be quiet meanwhile.
+constexpr int descriptorsToOpenDisplay = 3;
 
 // Drivers that open no window anyone can see; SDL falls back to them when nothing else works.
 bool invisibleVideoDriver(std::string_view driver) {
@@ -276,6 +298,11 @@ struct SdlPlatform::State {
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
+    if (const std::optional<Descriptors> files = fileDescriptors(); files && files->free < descriptorsToOpenDisplay) {
+        problem = "cannot open the display: " + std::string(std::strerror(EMFILE)) + " (" + std::to_string(files->free) +
+                  " free of the limit of " + std::to_string(files->limit) + ", ulimit -n)";
+        return nullptr;
+    }
     int videoStatus = 0;
     {
         QuietStderr quiet;

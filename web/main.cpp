@@ -1,3 +1,6 @@
+#include <emscripten.h>
+
+#include "app/options.h"
 #include "app/program.h"
 #include "platform/web_platform.h"
 #include "screen/program_end.h"
@@ -10,8 +13,13 @@ Screen screen(platform);
 }  // namespace
 
 int main() {
+    const CommandLine line = parsePageQuery(emscripten_run_script_string("location.search"));
+    if (line.action == CommandLine::Action::UsageError) {
+        platform.showMessage(line.text);
+        return usageErrorStatus;
+    }
     try {
-        runProgram(screen);
+        runProgram(screen, line.options);
     } catch (const ProgramEnd& end) {
         platform.restoreDisplay();
         return end.exitStatus;

@@ -297,7 +297,7 @@ struct SdlPlatform::State {
     }
 };
 
-std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
+std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::string& problem) {
     if (const std::optional<Descriptors> files = fileDescriptors(); files && files->free < descriptorsToOpenDisplay) {
         problem = "cannot open the display: " + std::string(std::strerror(EMFILE)) + " (" + std::to_string(files->free) +
                   " free of the limit of " + std::to_string(files->limit) + ", ulimit -n)";
@@ -337,8 +337,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
     // environment still choose otherwise.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    s.fullScreen = !options.window;
+    const Uint32 startMode = s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
     s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width,
-                                Raster::height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+                                Raster::height, startMode | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         problem = "cannot open a window: " + oneLine(SDL_GetError());
         platform->restoreDisplay();
@@ -355,7 +357,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
         platform->restoreDisplay();
         return nullptr;
     }
-    SDL_ShowCursor(SDL_DISABLE);
+    if (s.fullScreen)
+        SDL_ShowCursor(SDL_DISABLE);
+    else
+        s.placeWindow();
     // Nothing reads the mouse; its events would only wake the waits. Key
     // releases end a tap of Alt, and the window system's own events show
     // when it takes the keyboard for a shortcut.
@@ -364,7 +369,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
     SDL_EventState(SDL_KEYUP, SDL_ENABLE);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
-    // A full-screen program started from a terminal should take the keyboard at once.
+    // A program started from a terminal should take the keyboard at once.
     SDL_RaiseWindow(s.window);
     s.render();
     return platform;

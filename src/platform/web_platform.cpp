@@ -69,6 +69,13 @@ EM_JS(void, twinShowClosingLine, (), {
     document.getElementById("screen").hidden = true;
     document.getElementById("closing").hidden = false;
 });
+
+EM_JS(void, twinShowMessage, (const char* text), {
+    document.getElementById("screen").hidden = true;
+    const message = document.getElementById("message");
+    message.textContent = UTF8ToString(text);
+    message.hidden = false;
+});
 // clang-format on
 }  // namespace
 
@@ -133,4 +140,9 @@ void WebPlatform::bell() { twinBell(); }
 void WebPlatform::restoreDisplay() {
     emscripten_html5_remove_all_event_listeners();
     twinShowClosingLine();
+}
+
+void WebPlatform::showMessage(const std::string& text) {
+    emscripten_html5_remove_all_event_listeners();
+    twinShowMessage(text.c_str());
 }

@@ -26,6 +26,8 @@ public:
     void bell() override;
     // Stops taking keys and shows the closing line in place of the canvas.
     void restoreDisplay() override;
+    // Stops taking keys and shows the text (help, or a bad page option) in place of the canvas.
+    void showMessage(const std::string& text);
 
 private:
     static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);

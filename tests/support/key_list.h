@@ -16,7 +16,7 @@ struct Press {
 
 inline std::string hexBytes(const std::string& text) {
     std::ostringstream out;
-    for (unsigned char c : text) out << std::hex << static_cast<int>(c) << ' ';
+    for (char c : text) out << std::hex << static_cast<int>(static_cast<unsigned char>(c)) << ' ';
     return out.str();
 }
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the browser version with its unit tests, runs those under node, and
-# drives the page in headless Chromium against the desktop's golden picture.
+# drives the page in headless Chromium against the desktop's golden picture;
+# then types the shared key list into the key-log page.
 # Usage: tests/web/build_and_test.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "$1")
 "$root/web/build.sh" --unit-tests "$build"
 node "$build/unit_tests_node.js"
-"$root/tests/web/run_web_e2e.sh" "$build/index.html" "$root/tests/data/pause-0.5.png" "$build/test-output"
+"$root/tests/web/run_web_e2e.sh" "$build/index.html" "$root/tests/data/pause-0.5.png" "$build/test-output" \
+  "$build/key-log.html" "$root/tests/data/key_presses.tsv"

@@ -392,6 +392,8 @@ bool SdlKeyEvents::take(const SDL_Event& event, KeyEvents& events) {
             events.push_back({down ? KeyEvent::Kind::Down : KeyEvent::Kind::Up, keyOf(event.key.keysym),
                               modifiersOf(event.key.keysym.mod), 0});
             pairing_ = down;
+            pairedSym_ = event.key.keysym.sym;
+            pairedMod_ = event.key.keysym.mod;
             return true;
         }
         case SDL_TEXTINPUT:
@@ -399,7 +401,7 @@ bool SdlKeyEvents::take(const SDL_Event& event, KeyEvents& events) {
             // (from an input method) is one key-down per character.
             for (char32_t c : decodeUtf8(event.text.text)) {
                 if (pairing_ && !events.empty())
-                    events.back().character = c;
+                    typedBy(events.back(), c);
                 else
                     events.push_back({KeyEvent::Kind::Down, Key::Other, {}, c});
                 pairing_ = false;
@@ -416,6 +418,19 @@ bool SdlKeyEvents::take(const SDL_Event& event, KeyEvents& events) {
             pairing_ = false;
             return true;
         default: return false;
+    }
+}
+
+void SdlKeyEvents::typedBy(KeyEvent& down, char32_t character) const {
+    down.character = character;
+    // SDL reports AltGr as the right Alt key. A character other than the key's
+    // own, typed with it, is AltGr at work (@ on a German Q), not an Alt chord.
+    const auto own = static_cast<char32_t>(pairedSym_);
+    const bool rightAltOnly = (pairedMod_ & KMOD_RALT) != 0 && (pairedMod_ & KMOD_LALT) == 0;
+    if (rightAltOnly && character != own &&
+        !(own >= 'a' && own <= 'z' && character == own - 'a' + 'A')) {
+        down.modifiers.alt = false;
+        down.modifiers.altGraph = true;
     }
 }
 

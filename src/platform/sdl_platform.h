@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,12 @@ public:
     bool take(const SDL_Event& event, KeyEvents& events);
 
 private:
+    // Gives the key-down the character its text input typed.
+    void typedBy(KeyEvent& down, char32_t character) const;
+
     bool pairing_ = false;  // the last event appended is a key-down whose text may follow
+    std::int32_t pairedSym_ = 0;   // that key-down's SDL key code: its own character, where it has one
+    std::uint16_t pairedMod_ = 0;  // and the modifiers SDL gave it
 };
 
 // The program's window: the raster scaled by a whole number, centred on black,

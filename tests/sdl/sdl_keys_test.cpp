@@ -140,3 +140,31 @@ TEST(SdlKeys, TextOfAnInputMethodIsOneKeyPerCharacter) {
                                           {keyEvent(true, SDL_SCANCODE_A, SDLK_a, 0), textEvent("ab"),
                                            keyEvent(false, SDL_SCANCODE_A, SDLK_a, 0)})));
 }
+
+TEST(SdlKeys, AltGrReportedAsRightAltTypesItsCharacterWhileAltChordsStayChords) {
+    struct Case {
+        const char* what;
+        SDL_Scancode alt;
+        SDL_Keycode altSym;
+        Uint16 altMod;
+        SDL_Scancode key;
+        SDL_Keycode sym;
+        const char* text;
+        std::string queued;
+    };
+    const Case cases[] = {
+        {"AltGr+Q on a German layout", SDL_SCANCODE_RALT, SDLK_RALT, KMOD_RALT, SDL_SCANCODE_Q, SDLK_q, "@", "@"},
+        {"right Alt+x on a US layout", SDL_SCANCODE_RALT, SDLK_RALT, KMOD_RALT, SDL_SCANCODE_X, SDLK_x, "x", ""},
+        {"left Alt+x", SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT, SDL_SCANCODE_X, SDLK_x, "x", ""},
+        {"left Alt+Shift+x", SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT | KMOD_LSHIFT, SDL_SCANCODE_X, SDLK_x, "X", ""},
+    };
+    for (const Case& c : cases) {
+        SdlKeyEvents front;
+        KeyPresses presses;
+        const std::string queued =
+            queuedBy(front, presses,
+                     {keyEvent(true, c.alt, c.altSym, c.altMod), keyEvent(true, c.key, c.sym, c.altMod), textEvent(c.text),
+                      keyEvent(false, c.key, c.sym, c.altMod), keyEvent(false, c.alt, c.altSym, 0)});
+        EXPECT_EQ(key_list::hexBytes(c.queued), key_list::hexBytes(queued)) << c.what;
+    }
+}

@@ -49,7 +49,7 @@ inline std::string ctrlFunction(int n) { return extended(n <= 10 ? 93 + n : 126 
 // The key text a key-down queues, or empty text for a key that queues none
 // (a modifier alone, a key unknown to the table, Ctrl with a character other
 // than a letter). Characters other than printable ASCII queue as their UTF-8
-// text, which no prompt takes. Alt chords never get here: see keyPress().
+// text, which no prompt takes. Alt chords never get here: see KeyPresses.
 std::string keyText(const KeyEvent& down);
 
 // A key-down whose key text is `text`, for scripts and tools; none when no key queues it.

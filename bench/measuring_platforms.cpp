@@ -8,7 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 
 namespace {
 Ticks fromTimeval(const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); }
@@ -47,12 +47,14 @@ void KeyScriptPlatform::present(const Raster& raster) {
     presents.push_back({after, cpuAfter, after - before, cpuAfter - cpuBefore, false});
 }
 
-void KeyScriptPlatform::pumpEvents(KeyQueue& keys) {
-    inner_.pumpEvents(keys);
+void KeyScriptPlatform::pumpEvents(KeyEvents& events) {
+    inner_.pumpEvents(events);
     if (!armed_ || inner_.now() < due_) return;
     stepRecords.back().pressed = inner_.now();
     stepRecords.back().pressedCpu = processCpuTime();
-    for (const std::string& key : steps_[next_].keys) keys.press(key);
+    for (const std::string& key : steps_[next_].keys) {
+        if (const std::optional<KeyEvent> down = keyDownFor(key)) events.push_back(*down);
+    }
     armed_ = false;
     ++next_;
 }

@@ -13,7 +13,7 @@ Ticks processCpuTime();
 class SleepingPlatform : public Platform {
 public:
     void present(const Raster&) override {}
-    void pumpEvents(KeyQueue&) override {}
+    void pumpEvents(KeyEvents&) override {}
     Ticks now() override;
     void waitUntil(Ticks deadline) override;
     void bell() override {}
@@ -50,7 +50,7 @@ public:
     KeyScriptPlatform(Platform& inner, std::vector<Step> steps);
 
     void present(const Raster& raster) override;
-    void pumpEvents(KeyQueue& keys) override;
+    void pumpEvents(KeyEvents& events) override;
     Ticks now() override { return inner_.now(); }
     void waitUntil(Ticks deadline) override;
     void bell() override { inner_.bell(); }

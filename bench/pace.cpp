@@ -32,7 +32,7 @@
 #include "model/scene_state.h"
 #include "model/trip.h"
 #include "platform/sdl_platform.h"
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 #include "screen/keyboard.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"

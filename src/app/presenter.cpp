@@ -31,7 +31,8 @@ public:
             screen_.platform.waitUntil(!play_.paused ? shownUntil
                                        : fadePending ? lastControl_ + statusShownFor
                                                      : forever);
-            screen_.platform.pumpEvents(screen_.keys);
+            fetchKeyEvents(screen_);
+            takeKeyEvents(screen_);
             const Ticks now = screen_.platform.now();
             if (takeControls()) {
                 shownUntil = now + shownFor(timeline[play_.picture].duration, play_.speed);
@@ -102,7 +103,8 @@ private:
         screen_.text = recording_->endText;
         screen_.frameDeadline.reset();
         state_ = recording_->endState;
-        screen_.platform.pumpEvents(screen_.keys);
+        fetchKeyEvents(screen_);
+        takeKeyEvents(screen_);
         screen_.keys.clear();
     }
 

@@ -14,7 +14,7 @@ public:
     std::function<void(const Raster&)> onPresent;
 
     void present(const Raster& raster) override { onPresent(raster); }
-    void pumpEvents(KeyQueue&) override {}
+    void pumpEvents(KeyEvents&) override {}
     Ticks now() override { return now_; }
     void waitUntil(Ticks deadline) override {
         if (deadline == forever) throw std::logic_error("the observations waited for a key");

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/web_keys.h"
-#include "screen/key_queue.h"
 #include "screen/overlay.h"
 #include "screen/palette.h"
 #include "screen/raster.h"
@@ -91,16 +90,28 @@ EM_JS(void, twinShowMessage, (const char* text), {
 }  // namespace
 
 WebPlatform::WebPlatform() {
-    emscripten_set_keydown_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onKeyDown);
+    emscripten_set_keydown_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onKey);
+    // Releases end a tap of Alt; leaving the page ends a chord (Alt+Tab).
+    emscripten_set_keyup_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onKey);
+    emscripten_set_blur_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onBlur);
 }
 
-int WebPlatform::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
-    auto& platform = *static_cast<WebPlatform*>(self);
-    const BrowserKeyAction action =
-        browserKeyAction({event->key, event->ctrlKey != 0, event->shiftKey != 0, event->altKey != 0, event->metaKey != 0});
-    if (platform.pendingCount_ < pendingCapacity) platform.pending_[platform.pendingCount_++] = action.text;
+void WebPlatform::arrived(const KeyEvent& event) {
+    pending_.push_back(event);
     twinWakeSleeper();
-    return action.browserKeepsKey ? EM_FALSE : EM_TRUE;
+}
+
+int WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
+    const KeyEvent::Kind kind = eventType == EMSCRIPTEN_EVENT_KEYUP ? KeyEvent::Kind::Up : KeyEvent::Kind::Down;
+    const KeyEvent key = browserKeyEvent(
+        {event->key, event->ctrlKey != 0, event->shiftKey != 0, event->altKey != 0, event->metaKey != 0}, kind);
+    static_cast<WebPlatform*>(self)->arrived(key);
+    return kind == KeyEvent::Kind::Down && !browserKeepsKey(key) ? EM_TRUE : EM_FALSE;
+}
+
+int WebPlatform::onBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebPlatform*>(self)->arrived({KeyEvent::Kind::FocusLost, Key::Other, {}, 0});
+    return EM_FALSE;
 }
 
 void WebPlatform::present(const Raster& raster) {
@@ -114,14 +125,9 @@ void WebPlatform::present(const Raster& raster) {
     twinPutRows(rgba_.data(), rows.first, rows.last - rows.first + 1);
 }
 
-void WebPlatform::pumpEvents(KeyQueue& keys) {
-    for (std::size_t i = 0; i < pendingCount_; ++i) {
-        if (pending_[i].empty())
-            keys.keyDown();
-        else
-            keys.press(std::move(pending_[i]));
-    }
-    pendingCount_ = 0;
+void WebPlatform::pumpEvents(KeyEvents& events) {
+    events.insert(events.end(), pending_.begin(), pending_.end());
+    pending_.clear();
 }
 
 Ticks WebPlatform::now() {
@@ -129,7 +135,7 @@ Ticks WebPlatform::now() {
 }
 
 void WebPlatform::waitUntil(Ticks deadline) {
-    if (pendingCount_ > 0) return;
+    if (!pending_.empty()) return;
     if (deadline == forever) {
         twinSleep(-1);
         return;

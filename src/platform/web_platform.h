@@ -2,11 +2,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <vector>
+
+#include "screen/key_event.h"
 
 #include "screen/platform.h"
 
 struct EmscriptenKeyboardEvent;
+struct EmscriptenFocusEvent;
 
 // The program in a browser page: the raster on the canvas "#screen", keys from
 // its key-down events, waits that hand the thread back to the browser (ASYNCIFY).
@@ -17,7 +20,7 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     void present(const Raster& raster) override;
-    void pumpEvents(KeyQueue& keys) override;
+    void pumpEvents(KeyEvents& events) override;
     Ticks now() override;
     void waitUntil(Ticks deadline) override;
     void bell() override;
@@ -29,12 +32,12 @@ public:
     void showMessage(const std::string& text);
 
 private:
-    static int onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+    static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+    static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+    void arrived(const KeyEvent& event);
 
-    // Key-downs between two pumps; each has a text, or none for the key-press signal alone.
-    static constexpr std::size_t pendingCapacity = 64;
-    std::array<std::string, pendingCapacity> pending_;
-    std::size_t pendingCount_ = 0;
+    // Key events between two pumps, all of them: a burst of typing loses nothing here.
+    std::vector<KeyEvent> pending_;
 
     std::array<std::uint32_t, 640 * 480> rgba_{};
 };

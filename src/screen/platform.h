@@ -1,7 +1,8 @@
 #pragma once
 #include <chrono>
 
-class KeyQueue;
+#include "screen/key_event.h"
+
 class Raster;
 struct ScreenOverlay;
 
@@ -15,9 +16,9 @@ public:
     virtual ~Platform() = default;
     // Shows the raster as it is now; rows outside raster.dirtyRows() are unchanged since the last call.
     virtual void present(const Raster& raster) = 0;
-    // Moves pending keyboard events into the queue, in arrival order. A request
+    // Appends pending keyboard events to `events`, in arrival order. A request
     // to close the window throws ProgramEnd.
-    virtual void pumpEvents(KeyQueue& keys) = 0;
+    virtual void pumpEvents(KeyEvents& events) = 0;
     virtual Ticks now() = 0;
     // Sleeps until the deadline, or less when an event arrives first. Never busy-waits.
     virtual void waitUntil(Ticks deadline) = 0;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "screen/key_event.h"
+#include "screen/key_press.h"
 #include "screen/key_queue.h"
 #include "screen/platform.h"
 #include "screen/raster.h"
@@ -39,6 +41,9 @@ public:
     WorldWindow window;
     GraphicsPosition position;
     TextState text;
+    // Key events the platform handed in that are not yet key presses, oldest first.
+    KeyEvents keyEvents;
+    KeyPresses keyPresses;
     KeyQueue keys;
     // Deadline of the frame being held; empty when the previous frame pause
     // was not the last thing that waited.
@@ -53,6 +58,13 @@ public:
 void presentIfChanged(Screen& screen);
 // Presents what has changed and takes in pending key events.
 void serviceEvents(Screen& screen);
+// Asks the platform for the key events that arrived since it was last asked.
+void fetchKeyEvents(Screen& screen);
+// Takes the oldest fetched key event as a key press: it may raise the signal and
+// queue a key, which the queue drops when full. False when none was fetched.
+bool takeKeyEvent(Screen& screen);
+// Takes every fetched key event.
+void takeKeyEvents(Screen& screen);
 
 // Switches to the 640 x 480, 16-colour screen: all pixels 0, text cursor at
 // row 1, column 1, text colour 15, no world window, graphics position at pixel (320, 240).

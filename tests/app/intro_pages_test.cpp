@@ -5,6 +5,7 @@
 #include "app/intro_pages.h"
 #include "app/program.h"
 #include "platform/scripted_platform.h"
+#include "screen/key_table.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "support/cells.h"
@@ -53,12 +54,12 @@ TEST_F(IntroPages, EachPageShowsTitleBlockLinesAndKeyRequest) {
 }
 
 TEST_F(IntroPages, KeyPressedBeforeAPageWaitsDoesNotDismissIt) {
-    platform.keyAt(seconds(0), "early");
+    platform.keyAt(seconds(0), "e");
     platform.keyAt(seconds(1), "a");
     platform.keyAt(seconds(2), "b");
     showIntroPages(screen);
     EXPECT_EQ(seconds(2), platform.now());
-    // Page 1 took "early", page 2 took "a" and "b".
+    // Page 1 took "e", page 2 took "a" and "b".
     EXPECT_EQ("", pollKey(screen));
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/program.h"
 #include "platform/scripted_platform.h"
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 #include "screen/screen.h"
 #include "support/cells.h"
 #include "support/reference_run.h"

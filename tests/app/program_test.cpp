@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "platform/scripted_platform.h"
+#include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "support/cells.h"

@@ -236,3 +236,63 @@ TEST_F(NumberInput, CtrlCStopsTheProgramAfterTheBreakMessage) {
     EXPECT_TRUE(textShows(screen.raster, 10, 1, "Hit any key to return to system", 15));
     EXPECT_EQ(seconds(3), platform.now());
 }
+
+namespace {
+const Modifiers altHeld{.alt = true};
+
+// Alt+Enter as the desktop hands it in, starting at `at`.
+void altEnterAt(ScriptedPlatform& platform, Ticks at) {
+    platform.eventAt(at, {KeyEvent::Kind::Down, Key::Alt, altHeld, 0});
+    platform.eventAt(at + seconds(0.05), {KeyEvent::Kind::Down, Key::Enter, altHeld, 0});
+    platform.eventAt(at + seconds(0.1), {KeyEvent::Kind::Up, Key::Enter, altHeld, 0});
+    platform.eventAt(at + seconds(0.15), {KeyEvent::Kind::Up, Key::Alt, {}, 0});
+}
+}  // namespace
+
+TEST_F(Keyboard, AltChordNeitherEndsTheWaitNorQueuesAKey) {
+    altEnterAt(platform, seconds(1));
+    waitSecondsOrKey(screen, 3);
+    EXPECT_EQ(threeSecondWait, platform.now());
+    EXPECT_EQ("", pollKey(screen));
+}
+
+TEST_F(Keyboard, AltTappedAloneEndsTheWaitAtItsRelease) {
+    platform.eventAt(seconds(1), {KeyEvent::Kind::Down, Key::Alt, altHeld, 0});
+    platform.eventAt(seconds(1.25), {KeyEvent::Kind::Up, Key::Alt, {}, 0});
+    waitSecondsOrKey(screen, 0);
+    EXPECT_EQ(seconds(1.25), platform.now());
+    EXPECT_EQ("", pollKey(screen));
+}
+
+TEST_F(NumberInput, FortyLettersTypedAtOnceAllReachTheLine) {
+    // Far more than the queue holds, all at one instant: the editor takes them one at a time.
+    const std::string typed = "0." + std::string(38, '1');
+    platform.typeAt(seconds(1), typed);
+    platform.keyAt(seconds(2), "\r");
+    setTextCursor(screen, 8, 1);
+    EXPECT_EQ(0.11111111f, readNumber(screen, prompt));
+    EXPECT_EQ(0, platform.bellCount);
+    EXPECT_TRUE(textShows(screen.raster, 8, 69, typed.substr(0, 12), 15));
+    EXPECT_TRUE(textShows(screen.raster, 9, 1, typed.substr(12), 15));
+    EXPECT_TRUE(rowBlank(screen.raster, 9, 29, 80));
+}
+
+TEST_F(NumberInput, KeysQueuedBeforeThePromptComeBeforeTheBurstAfterIt) {
+    platform.typeAt(seconds(0), "0.");
+    for (int i = 0; i < 20; ++i) holdFrame(screen);  // typed during the animation, queued
+    platform.typeAt(seconds(1), "25" + std::string(20, ' ') + "\r");
+    setTextCursor(screen, 8, 1);
+    EXPECT_EQ(0.25f, readNumber(screen, prompt));
+}
+
+TEST_F(NumberInput, RefusedCharactersRingTheBellAndLeaveTheLine) {
+    platform.typeAt(seconds(1), "0.5");
+    for (const char* refused : {"\xc3\xa9", "\xc3\x9f", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xe6\x97\xa5"})
+        platform.keyAt(seconds(2), refused);
+    platform.keyAt(seconds(3), "\r");
+    setTextCursor(screen, 8, 1);
+    EXPECT_EQ(0.5f, readNumber(screen, prompt));
+    EXPECT_EQ(5, platform.bellCount);
+    EXPECT_TRUE(textShows(screen.raster, 8, 69, "0.5", 15));
+    EXPECT_TRUE(rowBlank(screen.raster, 8, 72, 80));
+}

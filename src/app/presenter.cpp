@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/picture_saver.h"
 #include "app/presenter_controls.h"
@@ -31,8 +33,7 @@ public:
             screen_.platform.waitUntil(!play_.paused ? shownUntil
                                        : fadePending ? lastControl_ + statusShownFor
                                                      : forever);
-            fetchKeyEvents(screen_);
-            takeKeyEvents(screen_);
+            fetchControls();
             const Ticks now = screen_.platform.now();
             if (takeControls()) {
                 shownUntil = now + shownFor(timeline[play_.picture].duration, play_.speed);
@@ -53,18 +54,30 @@ public:
     }
 
 private:
-    // Applies the keys queued since the last look; true when any was a control.
+    // Turns the key events that arrived into controls; every other key is dropped, so none reaches the final prompt.
+    void fetchControls() {
+        fetchKeyEvents(screen_);
+        for (; !screen_.keyEvents.empty(); screen_.keyEvents.pop_front()) {
+            const KeyEvent& event = screen_.keyEvents.front();
+            // Taken as a press in any case, so the Alt rules see every event.
+            screen_.keys.press(screen_.keyPresses.take(event));
+            const std::string key = screen_.keys.poll();
+            std::optional<Control> control = controlForShiftedArrow(event);
+            if (!control) control = controlForKey(key);
+            if (control) controls_.push_back(*control);
+        }
+    }
+
+    // Applies the controls fetched since the last look; true when there was any.
     bool takeControls() {
         bool any = false;
-        for (std::string key = screen_.keys.poll(); !key.empty(); key = screen_.keys.poll()) {
-            const std::optional<Control> control = controlForKey(key);
-            if (!control) continue;
+        for (const Control control : std::exchange(controls_, {})) {
             any = true;
             message_.clear();
-            if (*control == Control::SavePicture) {
+            if (control == Control::SavePicture) {
                 savePicture();
             } else {
-                play_ = applyControl(recording_->timeline, play_, *control);
+                play_ = applyControl(recording_->timeline, play_, control);
             }
         }
         screen_.keys.lowerSignal();
@@ -117,6 +130,7 @@ private:
     Ticks lastControl_{0};
     bool statusFaded_ = false;
     std::string message_;
+    std::vector<Control> controls_;
 };
 }  // namespace
 

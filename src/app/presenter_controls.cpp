@@ -89,7 +89,7 @@ const std::vector<std::string>& helpLines() {
         "PRESENTER KEYS",
         "Space or K        pause / resume",
         "Right / Left      next / previous picture (paused)",
-        "Ctrl+Right/Left   one second forward / back (paused)",
+        "Shift+Right/Left  one second forward / back (paused)",
         "Page Down         start of the next phase",
         "Page Up           start of this (or the previous) phase",
         "Home / End        start / end of this observation",

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 
 std::optional<Control> controlForKey(const std::string& key) {
     static const std::array<std::pair<std::string, Control>, 21> table = {{
@@ -31,5 +31,12 @@ std::optional<Control> controlForKey(const std::string& key) {
     }};
     for (const auto& [text, control] : table)
         if (text == key) return control;
+    return std::nullopt;
+}
+
+std::optional<Control> controlForShiftedArrow(const KeyEvent& event) {
+    if (event.kind != KeyEvent::Kind::Down || !event.modifiers.shift) return std::nullopt;
+    if (event.key == Key::Right) return Control::SecondForward;
+    if (event.key == Key::Left) return Control::SecondBack;
     return std::nullopt;
 }

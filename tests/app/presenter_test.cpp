@@ -12,6 +12,7 @@
 #include "model/observations.h"
 #include "platform/scripted_platform.h"
 #include "screen/key_queue.h"
+#include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "support/harness.h"
@@ -275,6 +276,22 @@ TEST(PresenterMode, EveryControlReachesTheDefaultRunsPictureAtItsPoint) {
         EXPECT_EQ(hashes[10], hashShownAt(run, 0.9)) << c.what;
         EXPECT_EQ(hashes[c.expected], hashShownAt(run, at)) << c.what;
     }
+}
+
+TEST(PresenterMode, ShiftWithAnArrowStepsOneSecondForwardAndBack) {
+    const Timeline& t = referenceAtHalf().timeline;
+    const std::vector<std::size_t>& hashes = referenceAtHalf().hashes;
+    PresenterRun run("0.5\r");
+    run.keyAt(10.5 / 60, " ");  // paused within picture 10
+    const auto shifted = [&](double at, Key arrow) {
+        run.platform.eventAt(seconds(3 + at), {KeyEvent::Kind::Down, arrow, {.shift = true}, 0});
+    };
+    shifted(1, Key::Right);
+    shifted(2, Key::Left);
+    run.keyAt(3, keys::escape);
+    run.go(true);
+    EXPECT_EQ(hashes[t.secondLater(10)], hashShownAt(run, 1.5));
+    EXPECT_EQ(hashes[10], hashShownAt(run, 2.5));
 }
 
 TEST(PresenterMode, PlaybackSpeedsChangeOnlyThePeriods) {

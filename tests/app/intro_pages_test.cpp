@@ -4,8 +4,10 @@
 
 #include "app/intro_pages.h"
 #include "app/program.h"
+#include "app/title_block.h"
 #include "platform/scripted_platform.h"
 #include "screen/keyboard.h"
+#include "screen/program_title.h"
 #include "screen/screen.h"
 #include "support/cells.h"
 

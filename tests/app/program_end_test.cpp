@@ -9,7 +9,9 @@
 #include "app/program.h"
 #include "platform/scripted_platform.h"
 #include "screen/key_queue.h"
+#include "screen/program_end.h"
 #include "screen/screen.h"
+#include "screen/text.h"
 #include "support/cells.h"
 #include "support/reference_run.h"
 
@@ -132,6 +134,36 @@ TEST(ProgramEnd, ClosingTheWindowWhileAMessageWaitsForAKeyEndsWithStatusZero) {
         EXPECT_EQ(seconds(3.5), r.platform.now()) << c.name;
         EXPECT_EQ(1, r.platform.restoreCount) << c.name;
         EXPECT_TRUE(textShows(r.platform.lastPresented, c.row, 1, c.shown, 11)) << c.name;
+    }
+}
+
+TEST(ProgramEnd, AStopShowsItsMessageBelowTheTextWaitsForAKeyAndEndsWithItsStatus) {
+    struct Case {
+        std::string name;
+        StopWithMessage stop;
+        int row, column;  // the text cursor when the program stopped
+        int messageRow;
+    };
+    const Case cases[] = {
+        {"refused operation in the middle of a row", {"Illegal function call", 1}, 8, 20, 9},
+        {"break at the start of a row", {"*Break*", 0}, 9, 1, 9},
+    };
+    for (const Case& c : cases) {
+        ScriptedPlatform platform;
+        Screen screen(platform);
+        setGraphicsMode(screen);
+        setTextCursor(screen, c.row, c.column);
+        platform.keyAt(seconds(2), "k");
+        std::optional<int> status;
+        try {
+            endAfterMessage(screen, c.stop);
+        } catch (const ProgramEnd& end) {
+            status = end.exitStatus;
+        }
+        EXPECT_EQ(c.stop.exitStatus, status) << c.name;
+        EXPECT_EQ(seconds(2), platform.now()) << c.name;
+        EXPECT_TRUE(textShows(screen.raster, c.messageRow, 1, c.stop.message, 15)) << c.name;
+        EXPECT_TRUE(textShows(screen.raster, c.messageRow + 1, 1, "Hit any key to return to system", 15)) << c.name;
     }
 }
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/title_block.h"
 #include "platform/scripted_platform.h"
 #include "screen/program_end.h"
+#include "screen/program_title.h"
 #include "screen/screen.h"
 #include "support/cells.h"
 

@@ -220,27 +220,21 @@ std::vector<Refusal> refusals() {
     };
 }
 
-TEST(RefusedPreconditions, EndTheProgramWithStatusOneAfterAKey) {
+// The program shows the message and waits for the key (tests/app/program_end_test.cpp).
+TEST(RefusedPreconditions, StopWithIllegalFunctionCallAndStatusOneAtOnceDrawingNothing) {
     for (const Refusal& r : refusals()) {
         SCOPED_TRACE(r.name);
         WorldScreen s;
-        // A key pressed before the refusal began would not end its wait.
-        s.platform.keyAt(seconds(1), "x");
-        int status = -1;
+        const Raster before = s.screen.raster;
         try {
             r.call(s.screen);
-        } catch (const ProgramEnd& end) {
-            status = end.exitStatus;
+            ADD_FAILURE() << "not refused";
+        } catch (const StopWithMessage& stop) {
+            EXPECT_STREQ("Illegal function call", stop.message);
+            EXPECT_EQ(1, stop.exitStatus);
         }
-        EXPECT_EQ(status, 1);
-    }
-}
-
-TEST(RefusedPreconditions, WaitForAKeyBeforeEnding) {
-    for (const Refusal& r : refusals()) {
-        SCOPED_TRACE(r.name);
-        WorldScreen s;
-        EXPECT_THROW(r.call(s.screen), ScriptedPlatform::ScriptExhausted);
+        EXPECT_TRUE(before == s.screen.raster);
+        EXPECT_EQ(Ticks{0}, s.platform.now());
     }
 }
 

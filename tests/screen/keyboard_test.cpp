@@ -221,18 +221,19 @@ TEST_F(NumberInput, LongLineRunsOnIntoTheNextRowsAndTheOverlongKeyRings) {
     EXPECT_EQ(13, screen.text.row);
 }
 
-TEST_F(NumberInput, CtrlCStopsTheProgramAfterTheBreakMessage) {
+TEST_F(NumberInput, CtrlCStopsTheProgramWithTheBreakMessageOnTheNextRow) {
     platform.typeAt(seconds(1), "0.");
     platform.keyAt(seconds(2), "\x03");
-    platform.keyAt(seconds(3), "k");
     setTextCursor(screen, 8, 1);
     try {
         readNumber(screen, prompt);
         FAIL() << "Ctrl+C did not stop the program";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(0, end.exitStatus);
+    } catch (const StopWithMessage& stop) {
+        EXPECT_STREQ("*Break*", stop.message);
+        EXPECT_EQ(0, stop.exitStatus);
     }
-    EXPECT_TRUE(textShows(screen.raster, 9, 1, "*Break*", 15));
-    EXPECT_TRUE(textShows(screen.raster, 10, 1, "Hit any key to return to system", 15));
-    EXPECT_EQ(seconds(3), platform.now());
+    EXPECT_TRUE(textShows(screen.raster, 8, 1, prompt + "0.", 15));
+    EXPECT_EQ(9, screen.text.row);
+    EXPECT_EQ(1, screen.text.column);
+    EXPECT_EQ(seconds(2), platform.now());
 }

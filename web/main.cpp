@@ -1,9 +1,10 @@
 #include <emscripten.h>
 
+#include <iostream>
+
 #include "app/options.h"
 #include "app/program.h"
 #include "platform/web_platform.h"
-#include "screen/program_end.h"
 #include "screen/screen.h"
 
 namespace {
@@ -18,10 +19,6 @@ int main() {
         platform.showMessage(line.text);
         return usageErrorStatus;
     }
-    try {
-        runProgram(screen, line.options);
-    } catch (const ProgramEnd& end) {
-        platform.restoreDisplay();
-        return end.exitStatus;
-    }
+    // An unexpected failure is told on the browser's console, as on the desktop's standard error.
+    return runProgramToEnd(screen, std::cerr, line.options);
 }

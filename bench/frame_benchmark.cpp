@@ -39,8 +39,7 @@ struct Run {
     int framePauses = 0;
 
     Run() {
-        platform.keyAt(seconds(1), "a");
-        platform.keyAt(seconds(2), "b");
+        platform.pageThroughIntroduction();
         startUp(state, screen);
         clearScreen(screen);
         state.beta = benchmarkBeta;

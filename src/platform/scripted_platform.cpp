@@ -21,6 +21,12 @@ void ScriptedPlatform::typeAt(Ticks at, std::string_view text) {
 
 void ScriptedPlatform::quitAt(Ticks at) { add({at, Event::Kind::Quit, {}}); }
 
+void ScriptedPlatform::pageThroughIntroduction(std::string_view typedSpeed) {
+    keyAt(seconds(1), "a");
+    keyAt(seconds(2), "b");
+    if (!typedSpeed.empty()) typeAt(seconds(3), typedSpeed);
+}
+
 void ScriptedPlatform::present(const Raster& raster) {
     lastPresented = raster;
     ++presentCount;

@@ -14,9 +14,7 @@ namespace {
 Raster lastPictureWithSpaceAt(Ticks spaceAt) {
     ScriptedPlatform platform;
     Screen screen(platform);
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
-    platform.typeAt(seconds(3), "0.5\r");
+    platform.pageThroughIntroduction("0.5\r");
     platform.keyAt(spaceAt, " ");
     try {
         runProgram(screen);

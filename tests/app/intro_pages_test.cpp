@@ -25,8 +25,7 @@ struct IntroPages : ::testing::Test {
 }  // namespace
 
 TEST_F(IntroPages, EachPageShowsTitleBlockLinesAndKeyRequest) {
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
+    platform.pageThroughIntroduction();
     showIntroPages(screen);
     ASSERT_EQ(2u, pages.size());
     const std::string request = std::string(14, ' ') + "-> PRESS KEY...";
@@ -56,8 +55,7 @@ TEST_F(IntroPages, EachPageShowsTitleBlockLinesAndKeyRequest) {
 
 TEST_F(IntroPages, KeyPressedBeforeAPageWaitsDoesNotDismissIt) {
     platform.keyAt(seconds(0), "early");
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
+    platform.pageThroughIntroduction();
     showIntroPages(screen);
     EXPECT_EQ(seconds(2), platform.now());
     // Page 1 took "early", page 2 took "a" and "b".

@@ -95,7 +95,7 @@ TEST(ProgramEnd, ClosingTheWindowAtEveryStageEndsAtOnceWithStatusZeroAndTheDispl
     ASSERT_EQ(15u, stages.size()) << "a run at 0.5 should have five long waits between frames";
     for (const Stage& stage : stages) {
         EndedRun r;
-        scriptStart(r.platform, "0.5\r");
+        r.platform.pageThroughIntroduction("0.5\r");
         r.platform.quitAt(stage.closeAt);
         r.run();
         ASSERT_TRUE(r.exitStatus.has_value()) << stage.name;
@@ -126,7 +126,7 @@ TEST(ProgramEnd, ClosingTheWindowWhileAMessageWaitsForAKeyEndsWithStatusZero) {
     };
     for (const Case& c : cases) {
         EndedRun r;
-        scriptStart(r.platform, c.typed);
+        r.platform.pageThroughIntroduction(c.typed);
         r.platform.quitAt(seconds(3.5));
         r.run();
         ASSERT_TRUE(r.exitStatus.has_value()) << c.name;
@@ -182,7 +182,7 @@ TEST(ProgramEnd, EveryWayOutRestoresTheDisplayExactlyOnce) {
     };
     for (const Case& c : cases) {
         EndedRun r;
-        scriptStart(r.platform, c.typed);
+        r.platform.pageThroughIntroduction(c.typed);
         if (c.spaceAt) r.platform.keyAt(*c.spaceAt, " ");
         r.run();
         ASSERT_TRUE(r.exitStatus.has_value()) << c.name;
@@ -210,7 +210,7 @@ private:
 TEST(ProgramEnd, UnexpectedFailureIsToldOnOneLineWithStatusOneAndTheDisplayRestored) {
     FailingPlatform platform(3);
     Screen screen(platform);
-    scriptStart(platform, "0.5\r");
+    platform.pageThroughIntroduction("0.5\r");
     std::ostringstream errors;
     EXPECT_EQ(1, runProgramToEnd(screen, errors));
     EXPECT_EQ("twin-paradox: the display went away\n", errors.str());

@@ -29,11 +29,8 @@ struct ProgramRun {
     Outcome outcome;
     std::vector<Ticks> frameTimes;
 
-    // Pages through the introduction with two keys and types the speed at 3 s.
     explicit ProgramRun(std::string_view typedSpeed) {
-        platform.keyAt(seconds(1), "a");
-        platform.keyAt(seconds(2), "b");
-        platform.typeAt(seconds(3), typedSpeed);
+        platform.pageThroughIntroduction(typedSpeed);
     }
 
     Outcome& run() {

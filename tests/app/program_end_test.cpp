@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -16,7 +17,7 @@
 #include "support/reference_run.h"
 
 namespace {
-constexpr Ticks closeLimit = std::chrono::milliseconds(100);
+constexpr Ticks closeLimit = std::chrono::milliseconds(20);
 
 struct Stage {
     std::string name;
@@ -29,7 +30,8 @@ struct Stage {
 
 // Every stage of a run at 0.5, from the frame times of a run without a close:
 // the five long gaps between frames are observation 1's wait at the turn-around,
-// the pause between the observations and observation 2's three waits.
+// the pause between the observations and observation 2's three waits. Then
+// some fixed moments of the run.
 std::vector<Stage> stagesOfARun() {
     const std::vector<Ticks> times = frameTimesOfOneRepeat("0.5\r");
     const std::vector<std::size_t> gapStarts = longWaitsAfter(times);
@@ -52,6 +54,11 @@ std::vector<Stage> stagesOfARun() {
         stage.text = std::move(text);
         return stage;
     };
+    const auto atSecond = [&](double second) {
+        const Ticks at = seconds(second);
+        const auto before = std::count_if(times.begin(), times.end(), [&](Ticks t) { return t < at; });
+        return Stage{"at " + std::to_string(second) + " s", at, static_cast<int>(before)};
+    };
     const std::string prompt = "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ";
     return {
         {"first introduction page", seconds(0.5), 0, 6, 65, 2, "1/2"},
@@ -70,6 +77,7 @@ std::vector<Stage> stagesOfARun() {
         amongFrames("observation 2, back-trip", gapStarts[4] + 1, 400),
         {"final prompt", times.back() + seconds(10), last + 1, 1, 1, 11,
          "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)"},
+        atSecond(0.5), atSecond(2.5), atSecond(10), atSecond(36), atSecond(38), atSecond(60), atSecond(200),
     };
 }
 
@@ -92,7 +100,7 @@ struct EndedRun {
 
 TEST(ProgramEnd, ClosingTheWindowAtEveryStageEndsAtOnceWithStatusZeroAndTheDisplayRestored) {
     const std::vector<Stage> stages = stagesOfARun();
-    ASSERT_EQ(15u, stages.size()) << "a run at 0.5 should have five long waits between frames";
+    ASSERT_EQ(22u, stages.size()) << "a run at 0.5 should have five long waits between frames";
     for (const Stage& stage : stages) {
         EndedRun r;
         r.platform.pageThroughIntroduction("0.5\r");

@@ -169,18 +169,6 @@ TEST(FinalPrompt, RepeatShowsTheSameFramesAsTheFirstRun) {
     EXPECT_TRUE(firstRun == repeat);
 }
 
-TEST(ProgramWindow, ClosingTheWindowEndsTheProgramAtAnyStage) {
-    for (double at : {0.5, 2.5, 10.0, 36.0, 38.0, 60.0, 200.0}) {
-        ProgramRun r("0.5\r");
-        r.platform.quitAt(seconds(at));
-        r.platform.keyAt(afterFirstRepeat + seconds(100), " ");
-        const Outcome& o = r.run();
-        EXPECT_TRUE(o.ended) << at;
-        EXPECT_EQ(0, o.exitStatus) << at;
-        EXPECT_LT(o.at - seconds(at), seconds(0.02)) << at;
-    }
-}
-
 namespace {
 // A run started with --speed: no introduction, no speed prompt.
 struct GivenSpeedRun {

@@ -155,3 +155,16 @@ TEST_F(TextScreen, OutOfRangeCursorOrColourIsRefused) {
         EXPECT_EQ(15, screen.text.colour);
     }
 }
+
+TEST_F(TextScreen, ACellCheckThatFailsTellsWhatTheRowShows) {
+    setTextCursor(screen, 5, 3);
+    setTextColour(screen, 14);
+    printLine(screen, "HELLO");
+    const testing::AssertionResult wrongText = textShows(screen.raster, 5, 3, "HELLX", 14);
+    ASSERT_FALSE(wrongText);
+    const std::string message = wrongText.message();
+    EXPECT_NE(std::string::npos, message.find("\"  HELLO" + std::string(73, ' ') + "\"")) << message;
+    EXPECT_NE(std::string::npos, message.find(".." + std::string(5, 'e') + std::string(73, '.'))) << message;
+    EXPECT_FALSE(rowBlank(screen.raster, 5));
+    EXPECT_FALSE(cellShows(screen.raster, 5, 3, 'H', 15));
+}

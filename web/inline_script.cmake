@@ -1,7 +1,18 @@
-# Puts the compiled program's script into the page template: one file to serve or open.
+# Puts the compiled program's script and the icon into the page template: one file to serve or open.
 file(READ "${SCRIPT}" TWIN_PROGRAM_JS)
 string(FIND "${TWIN_PROGRAM_JS}" "</script" closingTag)
 if(NOT closingTag EQUAL -1)
   message(FATAL_ERROR "${SCRIPT} contains </script and cannot be inlined")
 endif()
+# The icon's SVG as a data address: the characters that have a meaning in one escaped.
+file(READ "${ICON}" TWIN_FAVICON)
+string(STRIP "${TWIN_FAVICON}" TWIN_FAVICON)
+foreach(pair IN ITEMS "%=%25" "#=%23" "<=%3C" ">=%3E" "\n=%0A" "\"=%22")
+  string(FIND "${pair}" "=" at)
+  string(SUBSTRING "${pair}" 0 ${at} plain)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${pair}" ${at} -1 escaped)
+  string(REPLACE "${plain}" "${escaped}" TWIN_FAVICON "${TWIN_FAVICON}")
+endforeach()
+set(TWIN_FAVICON "data:image/svg+xml,${TWIN_FAVICON}")
 configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)

@@ -45,6 +45,8 @@ public:
     std::optional<Ticks> frameDeadline;
     // Called at every frame pause, after the frame is presented; lets tests and tools see each frame.
     std::function<void()> onFramePause;
+    // Called with every world point mapped to a pixel; lets tests see the coordinates the program draws at.
+    std::function<void(float x, float y)> onWorldPoint;
 };
 
 // Shows the raster if anything changed since it was last shown.

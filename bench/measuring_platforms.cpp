@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include "screen/key_table.h"
 
@@ -35,9 +36,6 @@ void SleepingPlatform::waitUntil(Ticks deadline) {
     }
 }
 
-KeyScriptPlatform::KeyScriptPlatform(Platform& inner, std::vector<Step> steps)
-    : inner_(inner), steps_(std::move(steps)) {}
-
 void KeyScriptPlatform::present(const Raster& raster) {
     const Ticks before = inner_.now();
     const Ticks cpuBefore = processCpuTime();
@@ -49,14 +47,18 @@ void KeyScriptPlatform::present(const Raster& raster) {
 
 void KeyScriptPlatform::pumpEvents(KeyEvents& events) {
     inner_.pumpEvents(events);
+    for (const std::string& key : std::exchange(pending_, {}))
+        if (const std::optional<KeyEvent> down = keyDownFor(key)) events.push_back(*down);
     if (!armed_ || inner_.now() < due_) return;
     stepRecords.back().pressed = inner_.now();
     stepRecords.back().pressedCpu = processCpuTime();
-    for (const std::string& key : steps_[next_].keys) {
+    const Step& step = steps_[next_];
+    for (const std::string& key : step.keys) {
         if (const std::optional<KeyEvent> down = keyDownFor(key)) events.push_back(*down);
     }
     armed_ = false;
     ++next_;
+    if (step.then) step.then();
 }
 
 void KeyScriptPlatform::waitUntil(Ticks deadline) {

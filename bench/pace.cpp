@@ -1,10 +1,11 @@
-// Plays the program's real flow at beta 0.5 in real time, with the keys typed
-// by a script, and reports the pace of observation 1, the CPU time it takes,
+// Plays the program (runProgram, as the desktop entry does) at beta 0.5 in real
+// time, with the keys typed by a script, and reports the pace of observation 1, the CPU time it takes,
 // the CPU time of the waits for a key, the start-up time and the peak memory.
 //
 // In the window (the default) it also presents a static raster in the same
 // window, texture and pace for as long as observation 1 takes, so that the
-// cost of presenting, which under Xvfb falls wholly on the CPU, can be set aside.
+// cost of presenting, which under Xvfb falls wholly on the CPU, can be set aside:
+// half once the speed is typed, half after the run.
 // With --no-display the same flow runs on a platform that sleeps through its
 // waits and shows nothing: the program's own work alone.
 #include <sys/resource.h>
@@ -25,15 +26,10 @@
 #include <vector>
 
 #include "app/picture_saver.h"
-#include "app/presenter.h"
 #include "app/program.h"
 #include "measuring_platforms.h"
-#include "model/observations.h"
-#include "model/scene_state.h"
-#include "model/trip.h"
 #include "platform/sdl_platform.h"
 #include "screen/key_table.h"
-#include "screen/keyboard.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 
@@ -42,7 +38,7 @@ constexpr const char* usage =
     "usage: twin-paradox-pace [--no-display] [--skip-second] [--presenter] [--launched-at NANOSECONDS] [--log FILE]\n"
     "Plays the program at beta 0.5 with scripted keys and reports pace, CPU, start-up and memory.\n"
     "  --no-display   run on a platform that sleeps in real time and shows nothing\n"
-    "  --skip-second  leave out observation 2 (the final prompt follows the pause)\n"
+    "  --skip-second  end with SPACE at the pause after observation 1 (no observation 2)\n"
     "  --presenter    presenter mode instead: 2 s played, 5 s paused, Esc; the CPU of each wait\n"
     "  --launched-at  CLOCK_REALTIME of the launch (date +%s%N), for the start-up time;\n"
     "                 without it the process start time from /proc is used (10 ms steps)\n"
@@ -111,27 +107,34 @@ struct Span {
     Ticks cpu{}, wall{};
 };
 
-// Presents the screen's raster unchanged for some frames at the frame pace,
-// then, if asked, once more before the one-second wait of observation 1.
-// Counts from the end of the first present to the end of the last.
-Span presentStaticRaster(Screen& screen, int frames, bool withWait) {
-    Platform& platform = screen.platform;
-    presentIfChanged(screen);
-    screen.frameDeadline.reset();
-    platform.present(screen.raster);
+// Presents the raster unchanged for some frames at the frame pace, taking in
+// events as the program's frame pauses do, then, if asked, once more for as
+// long as the one-second wait of observation 1. Counts from the end of the
+// first present to the end of the last.
+Span presentStaticRaster(Platform& platform, const Raster& raster, int frames, bool withWait) {
+    KeyEvents ignored;
+    const auto holdUntil = [&](Ticks deadline) {
+        while (platform.now() < deadline) {
+            platform.waitUntil(deadline);
+            platform.pumpEvents(ignored);
+        }
+    };
+    platform.present(raster);
     const Ticks startCpu = processCpuTime();
     const Ticks start = platform.now();
+    Ticks deadline = start;
     for (int frame = 1; frame <= frames; ++frame) {
         // The first present stands for the first frame's.
-        if (frame > 1) platform.present(screen.raster);
-        holdFrame(screen);
+        if (frame > 1) platform.present(raster);
+        platform.pumpEvents(ignored);
+        deadline += framePeriod;
+        holdUntil(deadline);
     }
     if (withWait) {
-        platform.present(screen.raster);
-        waitSecondsOrKey(screen, 1);
+        platform.present(raster);
+        holdUntil(platform.now() + std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(oneSecondWait)));
     }
-    platform.present(screen.raster);
-    screen.frameDeadline.reset();
+    platform.present(raster);
     return {processCpuTime() - startCpu, platform.now() - start};
 }
 
@@ -178,24 +181,21 @@ public:
 // Presenter mode at beta 0.5: observation 1 played for 2 s, paused for 5 s,
 // Esc to the final prompt; the CPU of each wait, the paused one held to 1 %.
 int measurePresenter(Platform& inner) {
-    KeyScriptPlatform platform(inner, {
-                                          {"first introduction page", std::chrono::milliseconds(300), {"x"}},
-                                          {"second introduction page", std::chrono::milliseconds(300), {"x"}},
-                                          {"speed prompt", std::chrono::milliseconds(300), {"0", ".", "5", keys::enter}},
-                                          {"presenter, playing", std::chrono::seconds(2), {" "}, true},
-                                          {"presenter, paused", promptIdle, {keys::escape}, true},
-                                          {"final prompt", promptIdle, {" "}},
-                                      });
+    KeyScriptPlatform platform(inner);
+    platform.follow({
+        {"first introduction page", std::chrono::milliseconds(300), {"x"}},
+        {"second introduction page", std::chrono::milliseconds(300), {"x"}},
+        {"speed prompt", std::chrono::milliseconds(300), {"0", ".", "5", keys::enter}},
+        {"presenter, playing", std::chrono::seconds(2), {" "}, true},
+        {"presenter, paused", promptIdle, {keys::escape}, true},
+        {"final prompt", promptIdle, {" "}},
+    });
     Screen screen(platform);
-    SceneState state;
     PresenterNoPictures nowhere;
+    ProgramOptions presenter;
+    presenter.presenter = true;
     try {
-        startUp(state, screen);
-        promptSpeed(state, screen);
-        deriveTrip(state);
-        resetScene(state);
-        presentObservations(state, screen, nowhere);
-        finalPrompt(state, screen);
+        runProgram(screen, presenter, &nowhere);
     } catch (const ProgramEnd&) {
     }
     inner.restoreDisplay();
@@ -244,38 +244,38 @@ int main(int argc, char** argv) {
     const Ticks opened = realTimeNow();
     const Ticks realMinusSteady = realTimeNow() - inner->now();
 
-    KeyScriptPlatform platform(*inner, {
-                                           {"first introduction page", std::chrono::milliseconds(300), {"x"}},
-                                           {"second introduction page", std::chrono::milliseconds(300), {"x"}},
-                                           {"speed prompt", promptIdle, {"0", ".", "5", keys::enter}},
-                                           {"final prompt", promptIdle, {" "}},
-                                       });
+    KeyScriptPlatform platform(*inner);
     Screen screen(platform);
-    // A frame pause presents only a changed raster; a frame that changed nothing
-    // leaves the picture before it on screen for one more period.
-    std::size_t presentsAtLastPause = 0;
+    Span staticBefore, staticAfter;
+    // Half the static raster's frames once the speed is typed, half after the
+    // run, so that a drift in the machine's speed weighs on both sides alike.
+    const auto presentFirstHalf = [&] {
+        if (!options.noDisplay) staticBefore = presentStaticRaster(platform, screen.raster, observationOneFrames / 2, true);
+    };
+    platform.follow({
+        {"first introduction page", std::chrono::milliseconds(300), {"x"}},
+        {"second introduction page", std::chrono::milliseconds(300), {"x"}},
+        {"speed prompt", promptIdle, {"0", ".", "5", keys::enter}, false, presentFirstHalf},
+        {"final prompt", promptIdle, {" "}},
+    });
+    // Observation 1 is the first 2002 frame pauses of the run. A frame pause
+    // presents only a changed raster; a frame that changed nothing leaves the
+    // picture before it on screen for one more period.
+    std::size_t presentsAtLastPause = 0, framePauses = 0;
+    std::size_t observationStart = 0, observationEnd = 0, secondStart = 0;
     screen.onFramePause = [&] {
         if (platform.presents.size() > presentsAtLastPause) platform.presents.back().framePause = true;
         presentsAtLastPause = platform.presents.size();
+        ++framePauses;
+        if (framePauses == 1) observationStart = platform.presents.size() - 1;
+        if (framePauses == observationOneFrames) {
+            observationEnd = platform.presents.size();
+            if (options.skipSecond) platform.pressAtNextPump({" "});
+        }
+        if (framePauses == observationOneFrames + 1) secondStart = platform.presents.size() - 1;
     };
-    SceneState state;
-    std::size_t observationStart = 0, observationEnd = 0, secondStart = 0;
-    Span staticBefore, staticAfter;
     try {
-        startUp(state, screen);
-        promptSpeed(state, screen);
-        // Half the static raster's frames before observation 1, half after the
-        // run, so that a drift in the machine's speed weighs on both sides alike.
-        if (!options.noDisplay) staticBefore = presentStaticRaster(screen, observationOneFrames / 2, true);
-        deriveTrip(state);
-        resetScene(state);
-        observationStart = platform.presents.size();
-        runHomeObservation(state, screen);
-        observationEnd = platform.presents.size();
-        pauseBetweenObservations(state, screen);
-        secondStart = platform.presents.size();
-        if (!options.skipSecond) runTravelObservation(state, screen);
-        finalPrompt(state, screen);
+        runProgram(screen);
     } catch (const ProgramEnd&) {
     } catch (const KeyScriptPlatform::ScriptEnded&) {
         std::cerr << "twin-paradox-pace: the program waited for a key the script does not hold\n";
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
     }
 
     if (!options.noDisplay)
-        staticAfter = presentStaticRaster(screen, observationOneFrames - observationOneFrames / 2, false);
+        staticAfter = presentStaticRaster(platform, screen.raster, observationOneFrames - observationOneFrames / 2, false);
     inner->restoreDisplay();
 
     rusage usage{};
@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
         std::printf("  CPU observation 1 / static raster: %.3f: %s (at most 1.15)\n", ratio,
                     verdict(ratio <= 1.15).c_str());
     }
-    if (!options.skipSecond && secondStart < log.size()) {
+    if (!options.skipSecond && secondStart > observationEnd && secondStart < log.size()) {
         const double pause = inSeconds(log[secondStart].at - log[observationEnd].at);
         const double pauseCpu = inSeconds(log[secondStart].cpu - log[observationEnd].cpu);
         std::printf("pause between the observations: %.4f s, CPU %.3f %% of one core\n", pause,

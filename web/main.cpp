@@ -1,10 +1,11 @@
 #include <emscripten.h>
 
+#include <iostream>
+
 #include "app/options.h"
 #include "app/program.h"
 #include "platform/web_pictures.h"
 #include "platform/web_platform.h"
-#include "screen/program_end.h"
 #include "screen/screen.h"
 
 namespace {
@@ -20,10 +21,6 @@ int main() {
         platform.showMessage(line.text);
         return usageErrorStatus;
     }
-    try {
-        runProgram(screen, line.options, &pictures);
-    } catch (const ProgramEnd& end) {
-        platform.restoreDisplay();
-        return end.exitStatus;
-    }
+    // An unexpected failure is told on the browser's console, as on the desktop's standard error.
+    return runProgramToEnd(screen, std::cerr, line.options, &pictures);
 }

@@ -3,8 +3,9 @@
 #include <array>
 #include <string>
 
-#include "app/program.h"
+#include "app/title_block.h"
 #include "screen/keyboard.h"
+#include "screen/palette.h"
 #include "screen/text.h"
 
 namespace {
@@ -59,11 +60,11 @@ const Page pageTwo = {
 
 void showPage(Screen& screen, const Page& lines) {
     printTitleBlock(screen);
-    setTextColour(screen, 2);
+    setTextColour(screen, colour::green);
     for (const char* line : lines)
         if (line) printLine(screen, line);
     setTextCursor(screen, 28, 1);
-    setTextColour(screen, 11);
+    setTextColour(screen, colour::lightCyan);
     printLine(screen, std::string(14, ' ') + "-> PRESS KEY...");
     waitSecondsOrKey(screen, 0);
 }

@@ -9,31 +9,34 @@
 #include "app/intro_pages.h"
 #include "app/picture_saver.h"
 #include "app/presenter.h"
+#include "app/title_block.h"
 #include "model/observations.h"
 #include "model/scene_state.h"
 #include "model/trip.h"
 #include "scene/clocks.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
+#include "screen/palette.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "screen/single_precision.h"
 #include "screen/text.h"
 
 namespace {
-constexpr int promptColour = 11;
+constexpr int promptColour = colour::lightCyan;
 const std::string endKey = " ";
 const std::string newSpeedKey = "\r";
 }  // namespace
 
 void startUp(SceneState& s, Screen& screen, Introduction intro) {
     s.delayCount = 5000;
-    s.leftTopColour = 7;
-    s.rightTopColour = 2;
+    s.leftTopColour = colour::white;
+    s.rightTopColour = colour::green;
     s.rightBottomColour = s.rightTopColour;
     s.leftBottomColour = s.leftTopColour;
     setGraphicsMode(screen);
     if (intro == Introduction::Show) showIntroPages(screen);
-    s.pi = static_cast<float>(4.0 * std::atan(1.0));
+    s.pi = single(4.0 * std::atan(1.0));
     s.depthScale = 300;
     s.sizeScale = 160;
     setWorldWindow(screen, -320, 240, 320, -240);
@@ -41,17 +44,7 @@ void startUp(SceneState& s, Screen& screen, Introduction intro) {
     s.nearDepth = 100;
     s.horizonY = 100;
     s.baseY = -180;
-    s.perspective = static_cast<float>((double{s.horizonY} - s.baseY) / s.depthScale);
-}
-
-void printTitleBlock(Screen& screen) {
-    clearScreen(screen);
-    setTextCursor(screen, 3, 15);
-    setTextColour(screen, 11);
-    printLine(screen, programTitle);
-    setTextCursor(screen, 5, 15);
-    setTextColour(screen, 14);
-    printLine(screen, creditsLine);
+    s.perspective = single((double{s.horizonY} - s.baseY) / s.depthScale);
 }
 
 void promptSpeed(SceneState& s, Screen& screen) {
@@ -59,7 +52,7 @@ void promptSpeed(SceneState& s, Screen& screen) {
     setTextColour(screen, promptColour);
     setTextCursor(screen, 8, 1);
     s.beta = readNumber(screen, "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ");
-    if (!speedAccepted(s.beta)) endProgram(screen);
+    if (!speedAccepted(s.beta)) endProgram();
     clearScreen(screen);
 }
 
@@ -68,7 +61,7 @@ void pauseBetweenObservations(SceneState& s, Screen& screen) {
     setTextCursor(screen, 1, 1);
     printLine(screen, "(Wait a sec...)");
     waitSecondsOrKey(screen, 3);
-    if (pollKey(screen) == endKey) endProgram(screen);
+    if (pollKey(screen) == endKey) endProgram();
     eraseClockHands(s, screen);
 }
 
@@ -78,7 +71,7 @@ FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
     printLine(screen, "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)");
     waitSecondsOrKey(screen, 0);
     const std::string answer = pollKey(screen);
-    if (answer == endKey) endProgram(screen);
+    if (answer == endKey) endProgram();
     eraseClockHands(s, screen);
     return answer == newSpeedKey ? FinalAnswer::NewSpeed : FinalAnswer::Repeat;
 }
@@ -103,9 +96,8 @@ void runObservations(SceneState& state, Screen& screen, const ProgramOptions& op
     pauseBetweenObservations(state, screen);
     runTravelObservation(state, screen);
 }
-}  // namespace
 
-void runProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
+[[noreturn]] void playProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
     SceneState state;
     startUp(state, screen, options.speed ? Introduction::Skip : Introduction::Show);
     std::optional<float> givenSpeed = options.speed;
@@ -119,6 +111,23 @@ void runProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pic
             resetScene(state);
             runObservations(state, screen, options, pictures);
         } while (finalPrompt(state, screen) == FinalAnswer::Repeat);
+    }
+}
+}  // namespace
+
+void endAfterMessage(Screen& screen, const StopWithMessage& stop) {
+    if (screen.text.column != 1) lineBreak(screen);
+    printLine(screen, stop.message);
+    printLine(screen, "Hit any key to return to system");
+    waitSecondsOrKey(screen, 0);
+    throw ProgramEnd{stop.exitStatus};
+}
+
+void runProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
+    try {
+        playProgram(screen, options, pictures);
+    } catch (const StopWithMessage& stop) {
+        endAfterMessage(screen, stop);
     }
 }
 

@@ -29,6 +29,12 @@ void ScriptedPlatform::eventAt(Ticks at, const KeyEvent& event) { add({at, false
 
 void ScriptedPlatform::quitAt(Ticks at) { add({at, true, {}}); }
 
+void ScriptedPlatform::pageThroughIntroduction(std::string_view typedSpeed) {
+    keyAt(seconds(1), "a");
+    keyAt(seconds(2), "b");
+    if (!typedSpeed.empty()) typeAt(seconds(3), typedSpeed);
+}
+
 void ScriptedPlatform::present(const Raster& raster) {
     lastPresented = raster;
     ++presentCount;

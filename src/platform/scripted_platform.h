@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/overlay.h"
@@ -28,6 +29,9 @@ public:
     void eventAt(Ticks at, const KeyEvent& event);
     // A request to close the window.
     void quitAt(Ticks at);
+    // Pages through both introduction pages with a key at 1 s and at 2 s, then,
+    // unless it is empty, types the speed line at 3 s: how tests and tools start a run.
+    void pageThroughIntroduction(std::string_view typedSpeed = {});
     // Lets virtual time pass as if the program were busy computing.
     void advance(Ticks duration) { now_ += duration; }
 

@@ -23,11 +23,11 @@
 #include "platform/argb_rows.h"
 #include "platform/sdl_overlay.h"
 #include "screen/program_end.h"
+#include "screen/program_title.h"
 #include "screen/utf8.h"
 #include "screen/raster.h"
 
 namespace {
-constexpr const char* windowTitle = "SOLVARiMEX: the TWIN PARADOX";
 
 constexpr int bellFrequencyHz = 800;
 constexpr int bellSampleRate = 22050;
@@ -343,7 +343,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::stri
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     s.fullScreen = !options.window;
     const Uint32 startMode = s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
-    s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width,
+    s.window = SDL_CreateWindow(programTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width,
                                 Raster::height, startMode | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         problem = "cannot open a window: " + oneLine(SDL_GetError());

@@ -63,7 +63,7 @@ std::string pollKey(Screen& screen) {
 }
 
 void waitSecondsOrKey(Screen& screen, int seconds) {
-    if (seconds < 0) illegalFunctionCall(screen);
+    if (seconds < 0) illegalFunctionCall();
     // Key-downs that happened before the call must not end it.
     serviceEvents(screen);
     screen.keys.lowerSignal();
@@ -93,7 +93,7 @@ float readNumber(Screen& screen, std::string_view prompt) {
                 case LineEditor::Outcome::Break:
                     echo.show(screen, editor.text());
                     lineBreak(screen);
-                    failWithMessage(screen, "*Break*", 0);
+                    throw StopWithMessage{"*Break*", 0};
             }
         }
         lineBreak(screen);

@@ -57,7 +57,7 @@ TEST(KeyFlood, ThousandKeysKeepTheFifteenOldestThePaceAndTheOldestIsTheAnswer) {
 
         ScriptedPlatform platform;
         Screen screen(platform);
-        scriptStart(platform, "0.5\r");
+        platform.pageThroughIntroduction("0.5\r");
         for (int i = 0; i < floodSize; ++i) platform.keyAt(from + (to - from) * i / (floodSize - 1), floodKey(i));
         // A key press that only ends the final prompt's wait: the answer is what the queue holds.
         platform.modifierAt(reference.back() + seconds(5));

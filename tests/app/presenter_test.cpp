@@ -55,7 +55,7 @@ struct PresenterRun {
     bool keepRasters = false;
     bool ended = false;
 
-    explicit PresenterRun(std::string_view typedSpeed) { scriptStart(platform, typedSpeed); }
+    explicit PresenterRun(std::string_view typedSpeed) { platform.pageThroughIntroduction(typedSpeed); }
 
     PresenterRun& go(bool presenter) {
         platform.onPresent = [this](const Raster& raster, Ticks at) {

@@ -113,9 +113,7 @@ struct ProgramPictures {
         ScriptedPlatform platform;
         Screen screen(platform);
         FramePacer pacer(expected, from, to);
-        platform.keyAt(seconds(1), "a");
-        platform.keyAt(seconds(2), "b");
-        platform.typeAt(seconds(3), typedSpeed + "\r");
+        platform.pageThroughIntroduction(typedSpeed + "\r");
         platform.keyAt(seconds(1000), " ");
         const auto take = [&](const Raster& picture, Ticks at) {
             hashes.push_back(pictureHash(picture));

@@ -159,9 +159,7 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
 void recordRun(float beta, const std::function<void(const Raster&, Ticks)>& onPicture) {
     ScriptedPlatform platform;
     Screen screen(platform);
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
-    platform.typeAt(seconds(3), typedSpeed(beta) + "\r");
+    platform.pageThroughIntroduction(typedSpeed(beta) + "\r");
     platform.keyAt(answerTime, " ");
     // Nothing between the speed entry and the first frame pause presents, so the
     // picture presented just before that pause is the first of observation 1.

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "screen/keyboard.h"
+#include "screen/stage.h"
 #include "screen/text.h"
 
 namespace {
@@ -65,6 +66,7 @@ void showPage(Screen& screen, const Page& lines) {
     setTextCursor(screen, 28, 1);
     setTextColour(screen, 11);
     printLine(screen, std::string(14, ' ') + "-> PRESS KEY...");
+    const StageScope waiting(screen, ProgramStage::IntroPage);
     waitSecondsOrKey(screen, 0);
 }
 }  // namespace

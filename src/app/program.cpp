@@ -13,6 +13,7 @@
 #include "screen/keyboard.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "screen/stage.h"
 #include "screen/text.h"
 
 namespace {
@@ -51,6 +52,7 @@ void printTitleBlock(Screen& screen) {
 }
 
 void promptSpeed(SceneState& s, Screen& screen) {
+    const StageScope typing(screen, ProgramStage::SpeedPrompt);
     printTitleBlock(screen);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 8, 1);
@@ -60,6 +62,7 @@ void promptSpeed(SceneState& s, Screen& screen) {
 }
 
 void pauseBetweenObservations(SceneState& s, Screen& screen) {
+    const StageScope waiting(screen, ProgramStage::Pause);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 1, 1);
     printLine(screen, "(Wait a sec...)");
@@ -69,6 +72,7 @@ void pauseBetweenObservations(SceneState& s, Screen& screen) {
 }
 
 FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
+    const StageScope waiting(screen, ProgramStage::FinalPrompt);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 1, 1);
     printLine(screen, "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)");

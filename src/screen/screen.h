@@ -6,6 +6,7 @@
 #include "screen/key_queue.h"
 #include "screen/platform.h"
 #include "screen/raster.h"
+#include "screen/stage.h"
 
 // The world window: bounds and scales of the world-to-pixel mapping.
 struct WorldWindow {
@@ -45,6 +46,10 @@ public:
     std::optional<Ticks> frameDeadline;
     // Called at every frame pause, after the frame is presented; lets tests and tools see each frame.
     std::function<void()> onFramePause;
+    // Where the program waits for the user; set through StageScope.
+    ProgramStage stage = ProgramStage::Running;
+    // Called at every change of stage; lets a front end show the controls that act there.
+    std::function<void(ProgramStage)> onStageChange;
 };
 
 // Shows the raster if anything changed since it was last shown.

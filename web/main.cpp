@@ -10,6 +10,7 @@ Screen screen(platform);
 }  // namespace
 
 int main() {
+    screen.onStageChange = &WebPlatform::showStage;
     try {
         runProgram(screen);
     } catch (const ProgramEnd& end) {

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/web_keys.h"
 #include "screen/key_queue.h"
@@ -66,6 +67,12 @@ EM_JS(void, twinBell, (), {
     }
 });
 
+EM_JS(void, twinShowStage, (const char* name, int length), {
+    const stage = UTF8ToString(name, length);
+    document.documentElement.dataset.stage = stage;
+    window.dispatchEvent(new CustomEvent("twinstage", {detail: stage}));
+});
+
 EM_JS(void, twinShowClosingLine, (), {
     document.getElementById("screen").hidden = true;
     document.getElementById("closing").hidden = false;
@@ -126,5 +133,11 @@ void WebPlatform::bell() { twinBell(); }
 
 void WebPlatform::restoreDisplay() {
     emscripten_html5_remove_all_event_listeners();
+    showStage(ProgramStage::Ended);
     twinShowClosingLine();
+}
+
+void WebPlatform::showStage(ProgramStage stage) {
+    const std::string_view name = stageName(stage);
+    twinShowStage(name.data(), static_cast<int>(name.size()));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screen/platform.h"
+#include "screen/stage.h"
 
 struct EmscriptenKeyboardEvent;
 
@@ -23,6 +24,9 @@ public:
     void bell() override;
     // Stops taking keys and shows the closing line in place of the canvas.
     void restoreDisplay() override;
+    // Tells the page where the program waits, for its touch controls: the
+    // stage's name in the root element's data-stage and a "twinstage" event.
+    static void showStage(ProgramStage stage);
 
 private:
     static int onKeyDown(int eventType, const EmscriptenKeyboardEvent* event, void* self);

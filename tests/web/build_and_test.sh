@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version with its unit tests, runs those under node, and
-# drives the page in headless Chromium against the desktop's golden picture.
+# drives the page in headless Chromium against the desktop's golden pictures:
+# typed on a keyboard, then tapped on touch screens.
 # Usage: tests/web/build_and_test.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -8,3 +9,5 @@ build=$(realpath -m "$1")
 "$root/web/build.sh" --unit-tests "$build"
 node "$build/unit_tests_node.js"
 "$root/tests/web/run_web_e2e.sh" "$build/index.html" "$root/tests/data/pause-0.5.png" "$build/test-output"
+"$root/tests/web/in_chromium.sh" touch_e2e.mjs "$build/index.html" \
+  "$root/tests/data/pause-0.5.png" "$root/tests/data/final-0.5.png" "$build/test-output"

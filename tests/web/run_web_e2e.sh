@@ -11,22 +11,4 @@ fi
 page=$(realpath "$1")
 reference=$(realpath "$2")
 output=$(realpath -m "${3:-$(dirname "$page")/test-output}")
-here=$(cd "$(dirname "$0")" && pwd)
-
-chromium=$(command -v chromium || command -v chromium-browser || true)
-if [[ -z "$chromium" ]]; then
-  echo "run_web_e2e: no chromium on PATH (Debian package chromium)" >&2
-  exit 1
-fi
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CACHE_HOME="$scratch/cache" XDG_CONFIG_HOME="$scratch/config"
-mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
-
-# The driver and its pinned packages run from the scratch folder, so no
-# node_modules lands in the source tree.
-cp "$here/package.json" "$here/package-lock.json" "$here/e2e.mjs" "$scratch/"
-(cd "$scratch" && npm_config_update_notifier=false npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-
-CHROMIUM="$chromium" USER_DATA_DIR="$scratch/profile" node "$scratch/e2e.mjs" "$page" "$reference" "$output"
+"$(dirname "$0")/in_chromium.sh" e2e.mjs "$page" "$reference" "$output"

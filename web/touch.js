@@ -50,6 +50,7 @@
     button("\u00bc\u00d7", "Quarter speed", [digit("1")]), button("\u00bd\u00d7", "Half speed", [digit("2")]),
     button("1\u00d7", "Normal speed", [digit("3")]), button("2\u00d7", "Double speed", [digit("4")]),
   ];
+  panels.presenting = presenterPanel;
   const panelOfStage = (stage) =>
     presenter && (stage === "running" || stage === "pause") ? presenterPanel : panels[stage];
   // Stages at which a tap on the picture is any key.

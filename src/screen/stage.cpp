@@ -18,6 +18,7 @@ std::string_view stageName(ProgramStage stage) {
         case ProgramStage::Pause: return "pause";
         case ProgramStage::FinalPrompt: return "final";
         case ProgramStage::AnyKeyMessage: return "message";
+        case ProgramStage::Presenting: return "presenting";
         case ProgramStage::Ended: return "ended";
     }
     return "running";

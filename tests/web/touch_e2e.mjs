@@ -11,7 +11,8 @@
 // - a speed typed on the keypad reaches the canvas as the same key events as
 //   the same speed typed on the keyboard, and the screen then shows the same;
 // - without a touch the page shows no controls; with ?touch it does, and a
-//   mouse click on them works.
+//   mouse click on them works;
+// - with ?presenter the observations get presenter mode's buttons, which type its keys.
 // Usage: node touch_e2e.mjs PAGE.html PAUSE.png FINAL.png OUTPUT_DIR  (CHROMIUM, USER_DATA_DIR from the environment)
 import fs from "node:fs";
 import path from "node:path";
@@ -288,6 +289,30 @@ async function touchParameterOnDesktop(browser, url) {
   return "?touch: controls from the start, worked by the mouse";
 }
 
+const presenterButtons = ["Pause or resume", "Save the picture", "Step back", "Step forward", "Next phase",
+  "Quarter speed", "Half speed", "Normal speed", "Double speed"];
+const presenterKeys = [keyEvent("k", "KeyK"), keyEvent("s", "KeyS"), keyEvent("ArrowLeft", "ArrowLeft"),
+  keyEvent("ArrowRight", "ArrowRight"), keyEvent("PageDown", "PageDown"), digit("1"), digit("2"), digit("3"), digit("4")];
+
+// Presenter mode's buttons during observation 1, on a phone on its side.
+async function presenterButtonsTypeItsKeys(browser, url) {
+  const t = await new TouchPage(browser, viewports[1], "presenter").open(`${url}?presenter`);
+  await t.waitForStage("intro", 30);
+  await t.leadsTo("intro", 10, () => t.tapPicture());
+  await t.leadsTo("speed", 10, () => t.tapPicture());
+  const before = (await t.keyEvents()).length;
+  await t.tapButton("Start at 0.5");
+  await waitFor("observation 1 (presenter)", 10, async () => ["running", "presenting"].includes((await t.stages()).at(-1)));
+  await t.expectControls("observation 1", presenterButtons);
+  for (const spoken of presenterButtons) await t.tapButton(spoken);
+  const typed = (await t.keyEvents()).slice(before + 5);
+  if (JSON.stringify(typed) !== JSON.stringify(presenterKeys))
+    throw new Error(`presenter: the buttons typed ${JSON.stringify(typed)}, not ${JSON.stringify(presenterKeys)}`);
+  if (t.errors.length > 0) throw new Error(`${t.name}: page errors: ${t.errors.join("; ")}`);
+  await t.page.close();
+  return "presenter: its buttons shown during observation 1 type its keys";
+}
+
 const server = await servePage(pageFile);
 const browsers = [];
 // Runs one check in a browser of its own.
@@ -303,6 +328,7 @@ try {
     ...viewports.map((viewport) => inBrowser(viewport.name, (browser, url) => wholeRunByTaps(browser, url, viewport))),
     inBrowser("keypad", keypadTypesAsKeys),
     inBrowser("desktop", touchParameterOnDesktop),
+    inBrowser("presenter", presenterButtonsTypeItsKeys),
   ];
   for (const outcome of await Promise.allSettled(checks)) {
     if (outcome.status === "fulfilled") console.log(`touch: ${outcome.value}`);

@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
         inner = std::make_unique<SleepingPlatform>();
     } else {
         std::string problem;
-        inner = SdlPlatform::open(problem);
+        inner = SdlPlatform::open({}, problem);
         if (!inner) {
             std::cerr << "twin-paradox-pace: " << problem << "\n";
             return 1;

@@ -15,7 +15,9 @@ seeds=$here/../tests/fuzz-corpus/number_input
 for tool in clang clang++; do
     command -v "$tool" >/dev/null || { echo "fuzz: $tool is not installed (run scripts/setup.sh)"; exit 1; }
 done
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja >/dev/null
+# A folder configured when this build had a CMakeLists.txt of its own starts afresh.
+grep -qs "^CMAKE_HOME_DIRECTORY:INTERNAL=$(realpath "$here/..")$" "$build/CMakeCache.txt" || rm -f "$build/CMakeCache.txt"
+CC=clang CXX=clang++ cmake -S "$here/.." -B "$build" -G Ninja -DTWIN_BUILD_FUZZER=ON >/dev/null
 cmake --build "$build"
 
 # New inputs go to a corpus in the build folder; the kept seeds stay as they are.

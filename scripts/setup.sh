@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential g++ cmake ninja-build gzip
     libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev
+    libcli11-dev   # command-line options
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
     xvfb openbox xdotool x11-apps   # the end-to-end test: virtual display, window manager, keys, xwd
     wmctrl   # the window-events test: asks the window manager to close the window, as its close button does

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         unsigned glyph = 0;
         bool inSequence = false;
         while (at + 1 < data.size() && glyph < glyphCount) {
-            const unsigned value = data[at] | (data[at + 1] << 8);
+            const unsigned value = data[at] | (unsigned{data[at + 1]} << 8);
             at += 2;
             if (value == 0xFFFF) {
                 ++glyph;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "app/version.h"
 #include "platform/scripted_platform.h"
 #include "png_image.h"
 #include "screen/key_queue.h"
@@ -12,6 +13,7 @@
 namespace {
 constexpr const char* usage =
     "usage: twin-paradox-screenshot OUT.png [KEYS...]\n"
+    "       twin-paradox-screenshot --help | --version\n"
     "Runs the program on a virtual clock and writes the last picture it showed, once it\n"
     "waits for a key that the script does not hold, or ends.\n"
     "Each KEYS argument is typed one virtual second after the one before, one key per\n"
@@ -45,15 +47,26 @@ bool scriptKeys(ScriptedPlatform& platform, Ticks at, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::string_view(argv[1]).starts_with("-")) {
-        std::cerr << usage;
+    const std::string_view first = argc < 2 ? "" : argv[1];
+    if (first == "--help" || first == "-h") {
+        std::cout << usage;
+        return 0;
+    }
+    if (first == "--version") {
+        std::cout << "twin-paradox-screenshot " << programVersion << "\n";
+        return 0;
+    }
+    if (argc < 2 || first.starts_with("-")) {
+        std::cerr << "twin-paradox-screenshot: "
+                  << (argc < 2 ? std::string("expects an output file") : "unknown option " + std::string(first))
+                  << " (see --help)\n";
         return 2;
     }
     const std::string outputPath = argv[1];
     ScriptedPlatform platform;
     for (int i = 2; i < argc; ++i) {
         if (!scriptKeys(platform, seconds(i - 1), argv[i])) {
-            std::cerr << "twin-paradox-screenshot: unknown escape in \"" << argv[i] << "\"\n" << usage;
+            std::cerr << "twin-paradox-screenshot: unknown escape in \"" << argv[i] << "\" (see --help)\n";
             return 2;
         }
     }

@@ -25,7 +25,9 @@ if [[ -z "${NODE_PATH:-}" ]]; then
   done
 fi
 
-emcmake cmake -S "$root/web" -B "$build" -DTWIN_WEB_UNIT_TESTS="$unitTests" >/dev/null
+# A folder configured when this build had a CMakeLists.txt of its own starts afresh.
+grep -qs "^CMAKE_HOME_DIRECTORY:INTERNAL=$(realpath "$root")$" "$build/CMakeCache.txt" || rm -f "$build/CMakeCache.txt"
+emcmake cmake -S "$root" -B "$build" -DTWIN_WEB_UNIT_TESTS="$unitTests" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 if [[ "$unitTests" == ON ]]; then
   cmake --build "$build" -j "$(nproc)" --target unit_tests_node

@@ -1,3 +1,6 @@
+#include <emscripten.h>
+
+#include "app/options.h"
 #include "app/program.h"
 #include "platform/web_platform.h"
 #include "screen/program_end.h"
@@ -11,8 +14,13 @@ Screen screen(platform);
 
 int main() {
     screen.onStageChange = &WebPlatform::showStage;
+    const CommandLine line = parsePageQuery(emscripten_run_script_string("location.search"));
+    if (line.action == CommandLine::Action::UsageError) {
+        platform.showMessage(line.text);
+        return usageErrorStatus;
+    }
     try {
-        runProgram(screen);
+        runProgram(screen, line.options);
     } catch (const ProgramEnd& end) {
         platform.restoreDisplay();
         return end.exitStatus;

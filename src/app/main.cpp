@@ -1,18 +1,29 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/sdl_platform.h"
 #include "screen/screen.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const CommandLine line = parseCommandLine(arguments);
+    switch (line.action) {
+        case CommandLine::Action::ShowHelp:
+        case CommandLine::Action::ShowVersion: std::cout << line.text; return 0;
+        case CommandLine::Action::UsageError: std::cerr << line.text << "\n"; return usageErrorStatus;
+        case CommandLine::Action::Run: break;
+    }
     std::string problem;
-    std::unique_ptr<SdlPlatform> platform = SdlPlatform::open(problem);
+    std::unique_ptr<SdlPlatform> platform = SdlPlatform::open({.window = line.options.window}, problem);
     if (!platform) {
         std::cerr << "twin-paradox: " << problem << "\n";
         return 1;
     }
     Screen screen(*platform);
-    return runProgramToEnd(screen, std::cerr);
+    return runProgramToEnd(screen, std::cerr, line.options);
 }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "app/intro_pages.h"
 #include "model/observations.h"
@@ -22,14 +24,14 @@ const std::string endKey = " ";
 const std::string newSpeedKey = "\r";
 }  // namespace
 
-void startUp(SceneState& s, Screen& screen) {
+void startUp(SceneState& s, Screen& screen, Introduction intro) {
     s.delayCount = 5000;
     s.leftTopColour = 7;
     s.rightTopColour = 2;
     s.rightBottomColour = s.rightTopColour;
     s.leftBottomColour = s.leftTopColour;
     setGraphicsMode(screen);
-    showIntroPages(screen);
+    if (intro == Introduction::Show) showIntroPages(screen);
     s.pi = static_cast<float>(4.0 * std::atan(1.0));
     s.depthScale = 300;
     s.sizeScale = 160;
@@ -83,11 +85,15 @@ FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
     return answer == newSpeedKey ? FinalAnswer::NewSpeed : FinalAnswer::Repeat;
 }
 
-void runProgram(Screen& screen) {
+void runProgram(Screen& screen, const ProgramOptions& options) {
     SceneState state;
-    startUp(state, screen);
+    startUp(state, screen, options.speed ? Introduction::Skip : Introduction::Show);
+    std::optional<float> givenSpeed = options.speed;
     for (;;) {
-        promptSpeed(state, screen);
+        if (givenSpeed)
+            state.beta = *std::exchange(givenSpeed, std::nullopt);
+        else
+            promptSpeed(state, screen);
         deriveTrip(state);
         do {
             resetScene(state);
@@ -98,9 +104,9 @@ void runProgram(Screen& screen) {
     }
 }
 
-int runProgramToEnd(Screen& screen, std::ostream& errors) {
+int runProgramToEnd(Screen& screen, std::ostream& errors, const ProgramOptions& options) {
     try {
-        runProgram(screen);
+        runProgram(screen, options);
     } catch (const ProgramEnd& end) {
         screen.platform.restoreDisplay();
         return end.exitStatus;

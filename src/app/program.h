@@ -2,6 +2,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/options.h"
+
 class Screen;
 struct SceneState;
 
@@ -12,17 +14,19 @@ inline constexpr const char* creditsLine = "A teaching animation of special rela
 constexpr bool speedAccepted(float beta) { return !(beta < 0.1f || beta > 0.9999f); }
 
 // Runs the whole program: start-up, introduction pages, then the main loop.
-// Never returns; the program ends by throwing ProgramEnd.
-[[noreturn]] void runProgram(Screen& screen);
+// With a speed in the options, the introduction and the first speed prompt are
+// left out and observation 1 starts at once. Never returns; the program ends by throwing ProgramEnd.
+[[noreturn]] void runProgram(Screen& screen, const ProgramOptions& options = {});
 
 // The entry's part above the platform: runs the program, gives the display back
 // however it ends, and returns the exit status. A failure other than the
 // program's end is told on one line of `errors` and gives status 1; anything
 // that is not a std::exception is passed on after the display is restored.
-int runProgramToEnd(Screen& screen, std::ostream& errors);
+int runProgramToEnd(Screen& screen, std::ostream& errors, const ProgramOptions& options = {});
 
+enum class Introduction { Show, Skip };
 // Start-up constants, the four data colours, the graphics mode and the introduction pages.
-void startUp(SceneState& state, Screen& screen);
+void startUp(SceneState& state, Screen& screen, Introduction intro = Introduction::Show);
 // Clears the screen and prints the title (row 3) and the credits line (row 5) from column 15.
 void printTitleBlock(Screen& screen);
 // Title screen and speed prompt; returns with beta in 0.1 .. 0.9999 and the screen cleared.

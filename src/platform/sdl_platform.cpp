@@ -260,7 +260,7 @@ struct SdlPlatform::State {
     }
 };
 
-std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
+std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::string& problem) {
     int videoStatus = 0;
     {
         QuietStderr quiet;
@@ -295,8 +295,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
     // environment still choose otherwise.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    s.fullScreen = !options.window;
+    const Uint32 startMode = s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
     s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width,
-                                Raster::height, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+                                Raster::height, startMode | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         problem = "cannot open a window: " + oneLine(SDL_GetError());
         platform->restoreDisplay();
@@ -313,12 +315,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(std::string& problem) {
         platform->restoreDisplay();
         return nullptr;
     }
-    SDL_ShowCursor(SDL_DISABLE);
+    if (s.fullScreen)
+        SDL_ShowCursor(SDL_DISABLE);
+    else
+        s.placeWindow();
     // Nothing reads the mouse or key releases; their events would only wake the waits.
     for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
         SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
-    // A full-screen program started from a terminal should take the keyboard at once.
+    // A program started from a terminal should take the keyboard at once.
     SDL_RaiseWindow(s.window);
     s.render();
     return platform;

@@ -5,11 +5,15 @@
 #include "screen/platform.h"
 
 // The program's window: the raster scaled by a whole number, centred on black,
-// full screen at start, Alt+Enter toggles a resizable window.
+// full screen at start (or a window when asked), Alt+Enter toggles a resizable window.
 class SdlPlatform : public Platform {
 public:
+    struct Options {
+        // Start in a resizable window instead of full screen.
+        bool window = false;
+    };
     // Opens the window; on failure returns null and says why in `problem`.
-    static std::unique_ptr<SdlPlatform> open(std::string& problem);
+    static std::unique_ptr<SdlPlatform> open(const Options& options, std::string& problem);
     ~SdlPlatform() override;
 
     void present(const Raster& raster) override;

@@ -77,6 +77,13 @@ EM_JS(void, twinShowClosingLine, (), {
     document.getElementById("screen").hidden = true;
     document.getElementById("closing").hidden = false;
 });
+
+EM_JS(void, twinShowMessage, (const char* text), {
+    document.getElementById("screen").hidden = true;
+    const message = document.getElementById("message");
+    message.textContent = UTF8ToString(text);
+    message.hidden = false;
+});
 // clang-format on
 }  // namespace
 
@@ -135,6 +142,11 @@ void WebPlatform::restoreDisplay() {
     emscripten_html5_remove_all_event_listeners();
     showStage(ProgramStage::Ended);
     twinShowClosingLine();
+}
+
+void WebPlatform::showMessage(const std::string& text) {
+    emscripten_html5_remove_all_event_listeners();
+    twinShowMessage(text.c_str());
 }
 
 void WebPlatform::showStage(ProgramStage stage) {

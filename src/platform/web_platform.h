@@ -24,6 +24,8 @@ public:
     void bell() override;
     // Stops taking keys and shows the closing line in place of the canvas.
     void restoreDisplay() override;
+    // Stops taking keys and shows the text (help, or a bad page option) in place of the canvas.
+    void showMessage(const std::string& text);
     // Tells the page where the program waits, for its touch controls: the
     // stage's name in the root element's data-stage and a "twinstage" event.
     static void showStage(ProgramStage stage);

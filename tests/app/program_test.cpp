@@ -181,3 +181,60 @@ TEST(ProgramWindow, ClosingTheWindowEndsTheProgramAtAnyStage) {
         EXPECT_LT(o.at - seconds(at), seconds(0.02)) << at;
     }
 }
+
+namespace {
+// A run started with --speed: no introduction, no speed prompt.
+struct GivenSpeedRun {
+    ScriptedPlatform platform;
+    Screen screen{platform};
+    std::vector<Ticks> frameTimes;
+    bool ended = false;
+
+    void run(float beta) {
+        screen.onFramePause = [this] { frameTimes.push_back(platform.now()); };
+        try {
+            runProgram(screen, {.speed = beta});
+        } catch (const ProgramEnd&) {
+            ended = true;
+        } catch (const ScriptedPlatform::ScriptExhausted&) {
+        }
+    }
+};
+}  // namespace
+
+TEST(GivenSpeed, StartsObservationOneAtOnceAndPlaysAsTheTypedSpeed) {
+    ProgramRun typed("0.5\r");
+    typed.run();
+    GivenSpeedRun given;
+    given.run(0.5f);
+    EXPECT_FALSE(given.ended);
+    ASSERT_EQ(static_cast<std::size_t>(framesPerRepeatAtHalf), given.frameTimes.size());
+    ASSERT_EQ(typed.frameTimes.size(), given.frameTimes.size());
+    // The first frame follows at once; every later frame keeps the typed run's spacing.
+    EXPECT_LT(given.frameTimes.front(), seconds(0.02));
+    for (std::size_t i = 1; i < given.frameTimes.size(); ++i)
+        ASSERT_EQ(typed.frameTimes[i] - typed.frameTimes[i - 1], given.frameTimes[i] - given.frameTimes[i - 1]) << i;
+    EXPECT_EQ(rasterHash(typed.platform.lastPresented), rasterHash(given.platform.lastPresented));
+}
+
+TEST(GivenSpeed, EnterAtTheFinalPromptAsksForANewSpeed) {
+    GivenSpeedRun given;
+    const Ticks finalPrompt = seconds(75);
+    given.platform.keyAt(finalPrompt, "\r");
+    given.run(0.5f);
+    EXPECT_FALSE(given.ended);
+    EXPECT_EQ(static_cast<std::size_t>(framesPerRepeatAtHalf), given.frameTimes.size());
+    EXPECT_LT(given.frameTimes.back(), finalPrompt);
+    const Raster& shown = given.platform.lastPresented;
+    EXPECT_TRUE(textShows(shown, 3, 15, programTitle, 11));
+    EXPECT_TRUE(textShows(shown, 8, 1, "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ", 11));
+}
+
+TEST(GivenSpeed, AnyOtherKeyRepeatsAtTheGivenSpeed) {
+    GivenSpeedRun given;
+    given.platform.keyAt(seconds(75), "x");
+    given.platform.keyAt(seconds(160), " ");
+    given.run(0.5f);
+    EXPECT_TRUE(given.ended);
+    EXPECT_EQ(static_cast<std::size_t>(2 * framesPerRepeatAtHalf), given.frameTimes.size());
+}

@@ -14,7 +14,7 @@ struct Case {
 
 std::string shown(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) out += std::to_string(c) + " ";
+    for (const char c : text) out += std::to_string(static_cast<unsigned char>(c)) + " ";
     return out;
 }
 }  // namespace

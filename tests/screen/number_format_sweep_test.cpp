@@ -49,7 +49,7 @@ struct SweepResult {
 
 // Formats every float of the runs through "####.##" and "#.##" on all cores.
 SweepResult sweep(const std::vector<PatternRun>& runs) {
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> chunks;  // (run, chunk start)
+    std::vector<std::pair<std::size_t, std::uint64_t>> chunks;  // (run, chunk start)
     constexpr std::uint64_t chunkSize = 1 << 16;
     for (std::size_t r = 0; r < runs.size(); ++r)
         for (std::uint64_t start = 0; start < runs[r].count; start += chunkSize) chunks.emplace_back(r, start);

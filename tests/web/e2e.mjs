@@ -87,6 +87,20 @@ try {
     return !shown("screen") && shown("closing") && document.body.innerText.trim().startsWith("The program has ended.");
   }));
   console.log(`browser: canvas at the pause matches ${referenceFile}; observation 1 took ${observationSeconds.toFixed(1)} s; closing line shown`);
+
+  // The page address takes the program's options: a speed starts observation 1
+  // with no key pressed (the introduction would wait for one), a bad one is told on the page.
+  await page.goto(`${url}?speed=0.5`);
+  let pictures = 0;
+  shown = null;
+  await waitFor("observation 1 running by itself at ?speed=0.5", 20, async () => (await changed()) && ++pictures >= 4);
+  await page.goto(`${url}?speed=2`);
+  const refused = "twin-paradox: speed: \"2\" lies outside 0.1 to 0.9999";
+  await waitFor(`"${refused}" in place of the canvas at ?speed=2`, 20, () => page.evaluate((line) => {
+    const shownNow = (id) => getComputedStyle(document.getElementById(id)).display !== "none";
+    return !shownNow("screen") && shownNow("message") && document.getElementById("message").textContent === line;
+  }, refused));
+  console.log("browser: ?speed=0.5 starts observation 1 at once; ?speed=2 is refused on the page");
 } catch (error) {
   failure = error;
   if (page && !pictureWritten) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/version.h"
 #include "gif_export/gif_writer.h"
 #include "platform/scripted_platform.h"
 #include "screen/number_conversion.h"
@@ -23,6 +24,15 @@
 
 namespace {
 constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] BETA OUT.gif";
+constexpr const char* helpDetails =
+    "Records a run of the program at the speed BETA (0.1 to 0.9999, as typed at its prompt)\n"
+    "on a virtual clock, from the first frame of observation 1 to the final prompt, as an\n"
+    "animated GIF in real time.\n"
+    "  --scale N   each pixel as N x N pixels, 1 to 4 (default 1)\n"
+    "  --from S    begin S seconds into the recording (default 0)\n"
+    "  --to S      end S seconds into the recording (default: its end)\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n";
 // Long after any run has reached its final prompt.
 constexpr Ticks answerTime = seconds(3600);
 
@@ -161,7 +171,11 @@ void recordRun(float beta, const std::function<void(const Raster&, Ticks)>& onPi
 
 int exportGif(std::span<const std::string_view> arguments, std::ostream& messages, std::ostream& errors) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        messages << usage << "\n";
+        messages << usage << "\n" << helpDetails;
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        messages << "twin-paradox-gif " << programVersion << "\n";
         return 0;
     }
     std::string problem;

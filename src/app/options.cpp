@@ -1,0 +1,91 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/program.h"
+#include "screen/number_conversion.h"
+
+namespace {
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string takeWindow(std::string_view, ProgramOptions& options) {
+    options.window = true;
+    return {};
+}
+
+// Checked as the speed prompt checks a typed line.
+std::string takeSpeed(std::string_view text, ProgramOptions& options) {
+    const Conversion speed = convertLine(text);
+    if (speed.result == Conversion::Result::Redo) return quoted(text) + " is not a number";
+    if (speed.result == Conversion::Result::Overflow || !speedAccepted(speed.value))
+        return quoted(text) + " lies outside 0.1 to 0.9999";
+    options.speed = speed.value;
+    return {};
+}
+
+constexpr std::array definitions{
+    OptionDefinition{"window", "", "start in a window instead of full screen (Alt+Enter toggles)", takeWindow},
+    OptionDefinition{"speed", "BETA", "start observation 1 at once at BETA = v/c (0.1 to 0.9999), without the introduction",
+                     takeSpeed},
+};
+
+// Fields that only the page itself reads (touch: its touch controls from the start).
+constexpr std::array<std::string_view, 1> pageOnlyFields = {"touch"};
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecoded(std::string_view text) {
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            decoded += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
+// Why the field "name" or "name=value" is refused, or empty text once it is taken.
+std::string takeField(std::string_view field, ProgramOptions& options) {
+    const std::size_t equals = field.find('=');
+    const std::string name = percentDecoded(field.substr(0, equals));
+    const bool hasValue = equals != std::string_view::npos;
+    if (std::find(pageOnlyFields.begin(), pageOnlyFields.end(), name) != pageOnlyFields.end())
+        return hasValue ? name + " takes no value" : std::string{};
+    const auto definition = std::find_if(definitions.begin(), definitions.end(),
+                                         [&name](const OptionDefinition& d) { return d.name == name; });
+    if (definition == definitions.end()) return "unknown page option " + quoted(name);
+    if (definition->valueName.empty() && hasValue) return name + " takes no value";
+    if (!definition->valueName.empty() && !hasValue) return name + " needs a value: " + name + "=" +
+                                                            std::string(definition->valueName);
+    const std::string problem = definition->take(hasValue ? percentDecoded(field.substr(equals + 1)) : "", options);
+    return problem.empty() ? problem : name + ": " + problem;
+}
+}  // namespace
+
+std::span<const OptionDefinition> optionDefinitions() { return definitions; }
+
+CommandLine parsePageQuery(std::string_view query) {
+    if (query.starts_with('?')) query.remove_prefix(1);
+    CommandLine line;
+    while (!query.empty()) {
+        const std::size_t end = query.find('&');
+        if (const std::string_view field = query.substr(0, end); !field.empty()) {
+            if (const std::string problem = takeField(field, line.options); !problem.empty())
+                return {CommandLine::Action::UsageError, {}, "twin-paradox: " + problem};
+        }
+        if (end == std::string_view::npos) break;
+        query.remove_prefix(end + 1);
+    }
+    return line;
+}

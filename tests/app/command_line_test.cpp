@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/version.h"
+
+namespace {
+CommandLine parsed(std::vector<std::string_view> arguments) { return parseCommandLine(arguments); }
+
+CommandLine parsedStrings(const std::vector<std::string>& texts) {
+    const std::vector<std::string_view> arguments(texts.begin(), texts.end());
+    return parseCommandLine(arguments);
+}
+}  // namespace
+
+TEST(CommandLine, NoArgumentsRunAsBefore) {
+    const CommandLine line = parsed({});
+    EXPECT_EQ(CommandLine::Action::Run, line.action);
+    EXPECT_FALSE(line.options.window);
+    EXPECT_FALSE(line.options.speed.has_value());
+    EXPECT_EQ("", line.text);
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    for (std::string_view flag : {"--help", "-h"}) {
+        const CommandLine line = parsed({"--window", flag});
+        EXPECT_EQ(CommandLine::Action::ShowHelp, line.action) << flag;
+        for (const char* shown : {"Usage: twin-paradox [OPTIONS]", "--help", "--version", "--window", "--speed BETA"})
+            EXPECT_NE(std::string::npos, line.text.find(shown)) << shown;
+        EXPECT_TRUE(line.text.ends_with("\n"));
+    }
+}
+
+TEST(CommandLine, VersionIsTheProgramNameAndTheProjectVersion) {
+    const CommandLine line = parsed({"--version"});
+    EXPECT_EQ(CommandLine::Action::ShowVersion, line.action);
+    EXPECT_EQ("twin-paradox " + std::string(programVersion) + "\n", line.text);
+}
+
+TEST(CommandLine, WindowAsksForAWindow) {
+    const CommandLine line = parsed({"--window"});
+    EXPECT_EQ(CommandLine::Action::Run, line.action);
+    EXPECT_TRUE(line.options.window);
+    EXPECT_FALSE(line.options.speed.has_value());
+}
+
+// The same texts the speed prompt takes, converted the same way.
+TEST(CommandLine, SpeedTakesWhatThePromptAccepts) {
+    const struct {
+        const char* typed;
+        float beta;
+    } cases[] = {{"0.5", 0.5f}, {".1", 0.1f}, {"0.1", 0.1f}, {"0.9999", 0.9999f}, {" 0.75 ", 0.75f},
+                 {"5D-1", 0.5f}, {"+.25", 0.25f},  {"9.999e-1", 0.9999f}};
+    for (const auto& c : cases) {
+        const CommandLine apart = parsed({"--speed", c.typed});
+        const CommandLine joined = parsedStrings({std::string("--speed=") + c.typed});
+        for (const CommandLine& line : {apart, joined}) {
+            ASSERT_EQ(CommandLine::Action::Run, line.action) << c.typed << ": " << line.text;
+            ASSERT_TRUE(line.options.speed.has_value()) << c.typed;
+            EXPECT_EQ(c.beta, *line.options.speed) << c.typed;
+        }
+    }
+}
+
+TEST(CommandLine, SpeedRefusesWhatThePromptWouldNotRunWith) {
+    const struct {
+        const char* typed;
+        const char* line;
+    } cases[] = {
+        {"0", "twin-paradox: --speed: \"0\" lies outside 0.1 to 0.9999 (see --help)"},
+        {"-0.5", "twin-paradox: --speed: \"-0.5\" lies outside 0.1 to 0.9999 (see --help)"},
+        {"0.09", "twin-paradox: --speed: \"0.09\" lies outside 0.1 to 0.9999 (see --help)"},
+        {"1", "twin-paradox: --speed: \"1\" lies outside 0.1 to 0.9999 (see --help)"},
+        {"0.99995", "twin-paradox: --speed: \"0.99995\" lies outside 0.1 to 0.9999 (see --help)"},
+        {"1e99", "twin-paradox: --speed: \"1e99\" lies outside 0.1 to 0.9999 (see --help)"},
+        {"", "twin-paradox: --speed: \"\" lies outside 0.1 to 0.9999 (see --help)"},
+        {"half", "twin-paradox: --speed: \"half\" is not a number (see --help)"},
+        {"0.5c", "twin-paradox: --speed: \"0.5c\" is not a number (see --help)"},
+        {"0,5", "twin-paradox: --speed: \"0,5\" is not a number (see --help)"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsed({"--speed", c.typed});
+        EXPECT_EQ(CommandLine::Action::UsageError, line.action) << c.typed;
+        EXPECT_EQ(c.line, line.text) << c.typed;
+    }
+}
+
+TEST(CommandLine, UsageErrorsAreOneLineNamingTheArgument) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        const char* line;
+    } cases[] = {
+        {{"--fullscreen"}, "twin-paradox: The following argument was not expected: --fullscreen (see --help)"},
+        {{"-x"}, "twin-paradox: The following argument was not expected: -x (see --help)"},
+        {{"0.5"}, "twin-paradox: The following argument was not expected: 0.5 (see --help)"},
+        {{"--speed"}, "twin-paradox: --speed: 1 required BETA missing (see --help)"},
+        {{"--speed", "0.5", "--speed", "0.6"}, "twin-paradox: --speed: At Most 1 required but received 2 (see --help)"},
+        {{"--window=no"}, "twin-paradox: window was given a disallowed flag override (see --help)"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsed(c.arguments);
+        EXPECT_EQ(CommandLine::Action::UsageError, line.action) << c.line;
+        EXPECT_EQ(c.line, line.text);
+        EXPECT_FALSE(line.options.speed.has_value()) << c.line;
+        EXPECT_FALSE(line.options.window) << c.line;
+    }
+}

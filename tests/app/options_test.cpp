@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/options.h"
+
+TEST(PageAddress, EmptyQueriesRunAsBefore) {
+    for (const char* query : {"", "?", "?&&", "&"}) {
+        const CommandLine line = parsePageQuery(query);
+        EXPECT_EQ(CommandLine::Action::Run, line.action) << query;
+        EXPECT_FALSE(line.options.window) << query;
+        EXPECT_FALSE(line.options.speed.has_value()) << query;
+    }
+}
+
+TEST(PageAddress, FieldsAreTheCommandLineOptions) {
+    const struct {
+        const char* query;
+        bool window;
+        float speed;
+    } cases[] = {
+        {"?speed=0.5", false, 0.5f},    {"speed=0.5", false, 0.5f},      {"?window&speed=.25", true, 0.25f},
+        {"?&speed=0.9999&", false, 0.9999f}, {"?speed=%2E5", false, 0.5f}, {"?sp%65ed=0.5", false, 0.5f},
+        {"?speed=+0.5+", false, 0.5f},  {"?speed=5D-1", false, 0.5f},
+        {"?touch", false, -1},          {"?touch&speed=0.5", false, 0.5f},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsePageQuery(c.query);
+        ASSERT_EQ(CommandLine::Action::Run, line.action) << c.query << ": " << line.text;
+        EXPECT_EQ(c.window, line.options.window) << c.query;
+        EXPECT_EQ(c.speed, line.options.speed.value_or(-1)) << c.query;
+    }
+}
+
+TEST(PageAddress, RefusedFieldsAreOneLineNamingThem) {
+    const struct {
+        const char* query;
+        const char* line;
+    } cases[] = {
+        {"?speed=2", "twin-paradox: speed: \"2\" lies outside 0.1 to 0.9999"},
+        {"?speed=", "twin-paradox: speed: \"\" lies outside 0.1 to 0.9999"},
+        {"?speed=0.099", "twin-paradox: speed: \"0.099\" lies outside 0.1 to 0.9999"},
+        {"?speed=half", "twin-paradox: speed: \"half\" is not a number"},
+        {"?speed=%zz", "twin-paradox: speed: \"%zz\" is not a number"},
+        {"?speed=0.5%", "twin-paradox: speed: \"0.5%\" is not a number"},
+        {"?speed", "twin-paradox: speed needs a value: speed=BETA"},
+        {"?window=1", "twin-paradox: window takes no value"},
+        {"?touch=1", "twin-paradox: touch takes no value"},
+        {"?speed=0.5&velocity=0.5", "twin-paradox: unknown page option \"velocity\""},
+        {"?=0.5", "twin-paradox: unknown page option \"\""},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsePageQuery(c.query);
+        EXPECT_EQ(CommandLine::Action::UsageError, line.action) << c.query;
+        EXPECT_EQ(c.line, line.text) << c.query;
+        EXPECT_FALSE(line.options.speed.has_value()) << c.query;
+    }
+}

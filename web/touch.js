@@ -7,7 +7,6 @@
   const root = document.documentElement;
   const canvas = document.getElementById("screen");
   const parameters = new URLSearchParams(window.location.search);
-  const presenter = parameters.has("presenter");
 
   const key = (name, code) => ({ key: name, code });
   const digit = (d) => key(d, "Digit" + d);
@@ -41,7 +40,7 @@
     ],
   };
   // Presenter mode's keys during the observations and the pause between them.
-  const presenterPanel = [
+  panels.presenting = [
     button("Pause", "Pause or resume", [key("k", "KeyK")], "wide"),
     button("Save", "Save the picture", [key("s", "KeyS")], "wide"),
     button("\u25c0", "Step back", [key("ArrowLeft", "ArrowLeft")]),
@@ -50,9 +49,6 @@
     button("\u00bc\u00d7", "Quarter speed", [digit("1")]), button("\u00bd\u00d7", "Half speed", [digit("2")]),
     button("1\u00d7", "Normal speed", [digit("3")]), button("2\u00d7", "Double speed", [digit("4")]),
   ];
-  panels.presenting = presenterPanel;
-  const panelOfStage = (stage) =>
-    presenter && (stage === "running" || stage === "pause") ? presenterPanel : panels[stage];
   // Stages at which a tap on the picture is any key.
   const pictureTapStages = new Set(["intro", "message"]);
 
@@ -95,7 +91,7 @@
   }
 
   function showControlsOf(stage) {
-    const wanted = panelOfStage(stage);
+    const wanted = panels[stage];
     for (const [buttons, panel] of shownPanels) panel.hidden = buttons !== wanted;
     if (wanted) panelElement(wanted).hidden = false;
   }

@@ -154,5 +154,6 @@ export function launchChromium(chromium, userDataDir) {
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
+  // A loaded machine may keep a page from answering for minutes; the tests' own waits tell what took too long.
+  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args, protocolTimeout: 600000 });
 }

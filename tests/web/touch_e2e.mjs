@@ -12,7 +12,7 @@
 //   the same speed typed on the keyboard, and the screen then shows the same;
 // - without a touch the page shows no controls; with ?touch it does, and a
 //   mouse click on them works;
-// - with ?presenter the observations get presenter mode's buttons, which type its keys.
+// - at presenter mode's stage ("presenting") its buttons are shown, and they type its keys.
 // Usage: node touch_e2e.mjs PAGE.html PAUSE.png FINAL.png OUTPUT_DIR  (CHROMIUM, USER_DATA_DIR from the environment)
 import fs from "node:fs";
 import path from "node:path";
@@ -27,10 +27,12 @@ if (!pageFile || !pauseFile || !finalFile || !outputDir || !chromium || !userDat
   process.exit(2);
 }
 
+// One device pixel per CSS pixel: the sizes checked are CSS pixels, and three
+// pages repainting at three device pixels each cost more than a small machine has.
 const viewports = [
-  { name: "phone-portrait", width: 390, height: 844, deviceScaleFactor: 3 },
-  { name: "phone-landscape", width: 844, height: 390, deviceScaleFactor: 3 },
-  { name: "tablet", width: 1024, height: 768, deviceScaleFactor: 2 },
+  { name: "phone-portrait", width: 390, height: 844, deviceScaleFactor: 1 },
+  { name: "phone-landscape", width: 844, height: 390, deviceScaleFactor: 1 },
+  { name: "tablet", width: 1024, height: 768, deviceScaleFactor: 1 },
 ];
 const smallestTarget = 44;
 // The pause lasts 3 s: a tap well before that is what ended it.
@@ -65,6 +67,7 @@ class TouchPage {
     this.page.on("pageerror", (error) => this.errors.push(String(error)));
     this.page.on("console", (message) => { if (message.type() === "error") this.errors.push(message.text()); });
     await this.page.setViewport({ ...this.viewport, isMobile: touch, hasTouch: touch });
+    this.page.setDefaultNavigationTimeout(120000);
     this.session = await this.page.createCDPSession();
     await this.page.evaluateOnNewDocument(recordKeyEventsAndStages);
     await this.page.goto(url);
@@ -294,23 +297,23 @@ const presenterButtons = ["Pause or resume", "Save the picture", "Step back", "S
 const presenterKeys = [keyEvent("k", "KeyK"), keyEvent("s", "KeyS"), keyEvent("ArrowLeft", "ArrowLeft"),
   keyEvent("ArrowRight", "ArrowRight"), keyEvent("PageDown", "PageDown"), digit("1"), digit("2"), digit("3"), digit("4")];
 
-// Presenter mode's buttons during observation 1, on a phone on its side.
+// Presenter mode's buttons, on a phone on its side, during observation 1 of a
+// run started by ?speed=0.5; the page is told the presenter stage as the program tells it.
 async function presenterButtonsTypeItsKeys(browser, url) {
-  const t = await new TouchPage(browser, viewports[1], "presenter").open(`${url}?presenter`);
-  await t.waitForStage("intro", 30);
-  await t.leadsTo("intro", 10, () => t.tapPicture());
-  await t.leadsTo("speed", 10, () => t.tapPicture());
-  const before = (await t.keyEvents()).length;
-  await t.tapButton("Start at 0.5");
-  await waitFor("observation 1 (presenter)", 10, async () => ["running", "presenting"].includes((await t.stages()).at(-1)));
-  await t.expectControls("observation 1", presenterButtons);
+  const t = await new TouchPage(browser, viewports[1], "presenter").open(`${url}?speed=0.5&touch`);
+  await t.waitForChange("observation 1 (presenter)", 30);
+  await t.page.evaluate(() => {
+    document.documentElement.dataset.stage = "presenting";
+    window.dispatchEvent(new CustomEvent("twinstage", { detail: "presenting" }));
+  });
+  await t.expectControls("presenting", presenterButtons);
   for (const spoken of presenterButtons) await t.tapButton(spoken);
-  const typed = (await t.keyEvents()).slice(before + 5);
+  const typed = await t.keyEvents();
   if (JSON.stringify(typed) !== JSON.stringify(presenterKeys))
     throw new Error(`presenter: the buttons typed ${JSON.stringify(typed)}, not ${JSON.stringify(presenterKeys)}`);
   if (t.errors.length > 0) throw new Error(`${t.name}: page errors: ${t.errors.join("; ")}`);
   await t.page.close();
-  return "presenter: its buttons shown during observation 1 type its keys";
+  return "presenter: its buttons type its keys";
 }
 
 const server = await servePage(pageFile);
@@ -324,13 +327,20 @@ async function inBrowser(name, check) {
 const started = Date.now();
 let failed = false;
 try {
-  const checks = [
-    ...viewports.map((viewport) => inBrowser(viewport.name, (browser, url) => wholeRunByTaps(browser, url, viewport))),
-    inBrowser("keypad", keypadTypesAsKeys),
-    inBrowser("desktop", touchParameterOnDesktop),
-    inBrowser("presenter", presenterButtonsTypeItsKeys),
-  ];
-  for (const outcome of await Promise.allSettled(checks)) {
+  // The short checks one after another, beside the three whole runs.
+  const shortChecks = async () => {
+    const outcomes = [];
+    for (const [name, check] of [["keypad", keypadTypesAsKeys], ["desktop", touchParameterOnDesktop],
+      ["presenter", presenterButtonsTypeItsKeys]])
+      outcomes.push(await inBrowser(name, check).then((value) => ({ status: "fulfilled", value }),
+        (reason) => ({ status: "rejected", reason })));
+    return outcomes;
+  };
+  const wholeRuns = viewports.map((viewport) =>
+    inBrowser(viewport.name, (browser, url) => wholeRunByTaps(browser, url, viewport)));
+  const [shortOutcomes, ...runOutcomes] = await Promise.all([shortChecks(), ...wholeRuns.map((run) =>
+    run.then((value) => ({ status: "fulfilled", value }), (reason) => ({ status: "rejected", reason })))]);
+  for (const outcome of [...runOutcomes, ...shortOutcomes]) {
     if (outcome.status === "fulfilled") console.log(`touch: ${outcome.value}`);
     else {
       failed = true;

@@ -1,22 +1,63 @@
 #!/usr/bin/env bash
-# Installs with apt-get whatever the build, the program and the tests need and
-# the machine lacks (Debian 12 or Ubuntu). Quick when everything is present.
+# Installs with apt-get what the machine lacks (Debian 12 or Ubuntu). Quick
+# when everything is present.
+#   scripts/setup.sh [run|test]     run: building and running the program only;
+#                                   test (the default): everything ./test needs
+#   scripts/setup.sh --list run|test   prints that list, one package a line
 set -euo pipefail
 
-packages=(
+# Building and running the program.
+run_packages=(
     build-essential g++ cmake ninja-build gzip
-    libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev
+    libsdl2-dev
+    libpng-dev     # the icon and the screenshot tool write PNG files
     libcli11-dev   # command-line options
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
+)
+# Everything else ./test builds and runs.
+test_packages=(
+    libgif-dev libgtest-dev libbenchmark-dev
     xvfb openbox xdotool x11-apps   # the end-to-end test: virtual display, window manager, keys, xwd
     wmctrl   # the window-events test: asks the window manager to close the window, as its close button does
     clang libclang-rt-dev   # the number-input fuzz target: clang's libFuzzer and sanitizer runtimes
     emscripten chromium   # the browser version and its test in headless Chromium
+    desktop-file-utils appstream man-db   # the install test: desktop-file-validate, appstreamcli, man
+    dpkg-dev lintian   # the package test: dpkg-shlibdeps for the .deb's Depends, then lintian
 )
-# Node and npm may come from elsewhere than Debian (NodeSource ships npm inside
-# its nodejs); Debian's packages are only asked for when the commands are missing.
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
+
+usage() {
+    echo "usage: scripts/setup.sh [run|test] | --list run|test" >&2
+    exit 2
+}
+
+list=false
+if [[ ${1:-} == --list ]]; then
+    list=true
+    shift
+    (( $# == 1 )) || usage
+fi
+(( $# <= 1 )) || usage
+case ${1:-test} in
+    run) packages=("${run_packages[@]}") ;;
+    test)
+        packages=("${run_packages[@]}" "${test_packages[@]}")
+        # Node and npm may come from elsewhere than Debian (NodeSource ships npm inside
+        # its nodejs); Debian's packages are only asked for when the commands are missing.
+        command -v node >/dev/null || packages+=(nodejs)
+        command -v npm >/dev/null || packages+=(npm)
+        ;;
+    *) usage ;;
+esac
+
+if $list; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    echo "setup: no dpkg-query or apt-get on this system; install these (Debian's names) by hand: ${packages[*]}" >&2
+    exit 1
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "screen/palette.h"
@@ -49,7 +50,7 @@ private:
     std::FILE* file_;
 };
 
-bool encode(std::FILE* file, png_bytep* rows, const png_color* colours, ErrorText& error) {
+bool encode(std::FILE* file, int width, int height, png_bytep* rows, const png_color* colours, ErrorText& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -62,7 +63,7 @@ bool encode(std::FILE* file, png_bytep* rows, const png_color* colours, ErrorTex
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, Raster::width, Raster::height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours, static_cast<int>(palette.size()));
     png_set_rows(png, info, rows);
@@ -112,23 +113,29 @@ bool decode(std::FILE* file, Decoded& out, ErrorText& error) {
 }
 }  // namespace
 
-void writePng(const Raster& raster, const std::string& path) {
-    constexpr int bytesPerRow = Raster::width / 2;
-    std::vector<png_byte> packed(static_cast<std::size_t>(bytesPerRow) * Raster::height);
-    std::vector<png_bytep> rows(Raster::height);
-    for (int y = 0; y < Raster::height; ++y) {
-        png_bytep row = &packed[static_cast<std::size_t>(y) * bytesPerRow];
+void writePng(const Raster& raster, const std::string& path) { writePng(raster, path, Raster::width, Raster::height); }
+
+void writePng(const Raster& raster, const std::string& path, int width, int height) {
+    if (width < 1 || width > Raster::width || height < 1 || height > Raster::height)
+        throw PngError(path + ": no " + std::to_string(width) + " x " + std::to_string(height) + " part of the screen");
+    const int bytesPerRow = (width + 1) / 2;
+    std::vector<png_byte> packed(static_cast<std::size_t>(bytesPerRow) * static_cast<std::size_t>(height));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        png_bytep row = &packed[static_cast<std::size_t>(y * bytesPerRow)];
         rows[static_cast<std::size_t>(y)] = row;
         const std::uint8_t* colours = raster.row(y);
-        for (int x = 0; x < Raster::width; x += 2)
-            row[x / 2] = static_cast<png_byte>((colours[x] & 15) << 4 | (colours[x + 1] & 15));
+        for (int x = 0; x < width; x += 2) {
+            const int right = x + 1 < width ? colours[x + 1] & 15 : 0;
+            row[x / 2] = static_cast<png_byte>((colours[x] & 15) << 4 | right);
+        }
     }
     std::array<png_color, palette.size()> colours{};
     for (std::size_t i = 0; i < palette.size(); ++i) colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
 
     File file(path, "wb");
     ErrorText error;
-    if (!encode(file.get(), rows.data(), colours.data(), error)) throw PngError(path + ": " + error.text);
+    if (!encode(file.get(), width, height, rows.data(), colours.data(), error)) throw PngError(path + ": " + error.text);
     file.close();
 }
 

@@ -12,6 +12,8 @@ struct PngError : std::runtime_error {
 // screen's colours in order, so the file's indices are the raster's colours.
 // Throws PngError naming the file and the problem.
 void writePng(const Raster& raster, const std::string& path);
+// The same for the raster's top-left `width` x `height` pixels.
+void writePng(const Raster& raster, const std::string& path, int width, int height);
 
 // Reads a 640 x 480 palette PNG back into colour indices, matching each
 // palette entry to the screen colour of the same RGB. Throws PngError when the

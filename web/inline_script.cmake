@@ -1,5 +1,5 @@
-# Puts the compiled program's script and the touch controls' script and style
-# into the page template: one file to serve or open.
+# Puts the compiled program's script, the touch controls' script and style, and
+# the icon into the page template: one file to serve or open.
 foreach(part SCRIPT TOUCH_SCRIPT TOUCH_STYLE)
   file(READ "${${part}}" text)
   string(FIND "${text}" "</script" closingScript)
@@ -10,4 +10,15 @@ foreach(part SCRIPT TOUCH_SCRIPT TOUCH_STYLE)
   set(TWIN_${part} "${text}")
 endforeach()
 set(TWIN_PROGRAM_JS "${TWIN_SCRIPT}")
+# The icon's SVG as a data address: the characters that have a meaning in one escaped.
+file(READ "${ICON}" TWIN_FAVICON)
+string(STRIP "${TWIN_FAVICON}" TWIN_FAVICON)
+foreach(pair IN ITEMS "%=%25" "#=%23" "<=%3C" ">=%3E" "\n=%0A" "\"=%22")
+  string(FIND "${pair}" "=" at)
+  string(SUBSTRING "${pair}" 0 ${at} plain)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${pair}" ${at} -1 escaped)
+  string(REPLACE "${plain}" "${escaped}" TWIN_FAVICON "${TWIN_FAVICON}")
+endforeach()
+set(TWIN_FAVICON "data:image/svg+xml,${TWIN_FAVICON}")
 configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)

@@ -80,6 +80,7 @@ EM_JS(void, twinShowClosingLine, (), {
 
 EM_JS(void, twinShowMessage, (const char* text), {
     document.getElementById("screen").hidden = true;
+    document.getElementById("hint").hidden = true;
     const message = document.getElementById("message");
     message.textContent = UTF8ToString(text);
     message.hidden = false;

@@ -31,7 +31,7 @@ fail() {
 
 start_x_session
 
-# Takes screenshots until the probe's checks hold; fails after wait_limit_ms (10 seconds unless set).
+# Takes screenshots until the probe's checks hold, and says so; fails after wait_limit_ms (10 seconds unless set).
 # With --window-of WINDOW first, the picture is looked for in that window, as it
 # is at each try and once it no longer fills the screen.
 expect_screen() {
@@ -50,6 +50,7 @@ expect_screen() {
         if [[ -n $in_window ]] && (( WIDTH >= 1280 && HEIGHT >= 1024 )); then
             result="the window still fills the screen"
         elif result=$("$probe" "$shot" "${area[@]}" "$@" 2>&1); then
+            echo "e2e: seen: $what"
             return 0
         fi
         (( $(now_ms) < deadline )) || break

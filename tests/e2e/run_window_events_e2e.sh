@@ -44,7 +44,7 @@ other=$(timeout 10 xdotool search --sync --onlyvisible --class xlogo | head -n1)
 
 exited() { [[ ! -e /proc/$program ]] || [[ $(cut -d' ' -f3 "/proc/$program/stat" 2>/dev/null) == Z ]]; }
 
-# Takes screenshots until the probe's checks hold; fails after wait_limit_ms (10 s unless set).
+# Takes screenshots until the probe's checks hold, and says so; fails after wait_limit_ms (10 s unless set).
 expect_screen() {
     local what=$1; shift
     local shot=$work/shot.xwd result=""
@@ -52,7 +52,10 @@ expect_screen() {
     while :; do
         if [[ -n $program ]] && exited; then fail "$what: the program ended; stderr: $(cat "$work/stderr")"; fi
         xwd -root -silent >"$shot"
-        if result=$("$probe" "$shot" "$@" 2>&1); then return 0; fi
+        if result=$("$probe" "$shot" "$@" 2>&1); then
+            echo "window events: seen: $what"
+            return 0
+        fi
         (( $(now_ms) < deadline )) || break
         sleep 0.05
     done

@@ -3,7 +3,8 @@
 # process listed in $services and the program in $program, a home folder
 # inside it for the caches of SDL and the X tools, now_ms, and
 # start_x_session, which starts Xvfb (1280 x 1024) and openbox and exports
-# DISPLAY. The sourcing script defines fail MESSAGE before calling it.
+# DISPLAY. The sourcing script defines fail MESSAGE before calling it, and
+# may list more options for Xvfb in the array xvfb_options.
 
 work=$(mktemp -d)
 services=()
@@ -25,7 +26,8 @@ unset WAYLAND_DISPLAY
 now_ms() { date +%s%3N; }
 
 start_x_session() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp ${xvfb_options[@]+"${xvfb_options[@]}"} \
+        3>"$work/display" >"$work/xvfb.log" 2>&1 &
     services+=($!)
     local deadline=$(( $(now_ms) + 10000 ))
     until [[ -s $work/display ]]; do

@@ -124,10 +124,14 @@ export function sameIndices(a, b) {
   return a.length === b.length && a.every((value, i) => value === b[i]);
 }
 
+// Polls until the test holds, and says so, so that a long run shows its progress.
 export async function waitFor(what, timeoutSeconds, test) {
   const deadline = Date.now() + timeoutSeconds * 1000;
   for (;;) {
-    if (await test()) return;
+    if (await test()) {
+      console.log(`seen: ${what}`);
+      return;
+    }
     if (Date.now() > deadline) throw new Error(`timed out after ${timeoutSeconds} s waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }

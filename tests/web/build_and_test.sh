@@ -6,8 +6,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "$1")
+echo "web test: building the page and the unit tests with emscripten"
 "$root/web/build.sh" --unit-tests "$build"
-node "$build/unit_tests_node.js"
+echo "web test: the unit tests under node"
+node "$build/unit_tests_node.js" --gtest_brief=1
+echo "web test: the page in headless Chromium"
 "$root/tests/web/run_web_e2e.sh" "$build/index.html" "$root/tests/data/pause-0.5.png" "$build/test-output"
 "$root/tests/web/in_chromium.sh" touch_e2e.mjs "$build/index.html" \
   "$root/tests/data/pause-0.5.png" "$root/tests/data/final-0.5.png" "$build/test-output"

@@ -44,8 +44,14 @@ try {
     return true;
   };
   await waitFor("the first introduction page", 30, async () => (await changed()) && shown.some((v) => v !== 0));
+  const hintShown = () => page.evaluate(() => getComputedStyle(document.getElementById("hint")).display !== "none" &&
+    document.getElementById("hint").textContent === "Click the picture, then type");
+  if (!(await hintShown())) throw new Error("no hint \"Click the picture, then type\" before the first key");
+  const favicon = await page.evaluate(() => document.querySelector("link[rel=icon]").href);
+  if (!favicon.startsWith("data:image/svg+xml,%3Csvg ")) throw new Error(`the favicon is not the icon: ${favicon.slice(0, 60)}`);
   await page.keyboard.press("a");
   await waitFor("the second introduction page", 10, changed);
+  if (await hintShown()) throw new Error("the hint is still shown after the first key");
   await page.keyboard.press("b");
   await waitFor("the speed prompt", 10, changed);
   // Backspace on the way, so a named key goes through the key mapping too.

@@ -1,0 +1,120 @@
+# Installing like a desktop program: the programs, a menu entry, icons, AppStream
+# metadata, man pages, the licence and (when given) the web page, placed with
+# GNUInstallDirs so that `cmake --install` and CPack's .deb put the same files
+# in the same places. Included from the top CMakeLists.txt after the targets.
+include(GNUInstallDirs)
+
+set(TWIN_APP_ID "org.solvarimex.TwinParadox" CACHE STRING "Reverse-DNS id of the desktop entry, icon and metadata")
+set(TWIN_HOMEPAGE "https://solvarimex.org/twin-paradox" CACHE STRING "Home page named in the metadata and the package")
+set(TWIN_SCREENSHOT_URL "${TWIN_HOMEPAGE}/screenshots/final-0.5.png" CACHE STRING
+    "Where the published screenshot (dist/final-0.5.png from scripts/release.sh) can be fetched")
+set(TWIN_MAINTAINER "SOLVARiMEX <twin-paradox@solvarimex.org>" CACHE STRING "Maintainer of the .deb")
+set(TWIN_WEB_PAGE "" CACHE FILEPATH "A built single-file web page (web/build.sh) to install into share/twin-paradox/web")
+set(TWIN_SHARE_DIR "${CMAKE_BINARY_DIR}/share")
+
+# The icon, drawn at each pixel size by the program's own primitives, and as SVG from the same shapes.
+add_executable(twin-paradox-icon tools/icon/icon_png.cpp)
+target_link_libraries(twin-paradox-icon PRIVATE twin_core twin_png)
+add_executable(twin-paradox-icon-svg tools/icon/icon_svg.cpp)
+target_include_directories(twin-paradox-icon-svg PRIVATE src tools)
+target_link_libraries(twin-paradox-icon-svg PRIVATE twin_options)
+set(TWIN_ICON_DIR "${TWIN_SHARE_DIR}/icons/hicolor")
+set(TWIN_ICON_SVG "${TWIN_ICON_DIR}/scalable/apps/${TWIN_APP_ID}.svg")
+add_custom_command(
+  OUTPUT "${TWIN_ICON_DIR}/256x256/apps/${TWIN_APP_ID}.png" "${TWIN_ICON_SVG}"
+  COMMAND twin-paradox-icon "${TWIN_ICON_DIR}" "${TWIN_APP_ID}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${TWIN_ICON_DIR}/scalable/apps"
+  COMMAND twin-paradox-icon-svg "${TWIN_ICON_SVG}"
+  DEPENDS twin-paradox-icon twin-paradox-icon-svg
+  COMMENT "Drawing the icon"
+  VERBATIM)
+
+# The metadata's screenshot: the final prompt at 0.5, made by the screenshot tool.
+set(TWIN_SCREENSHOT "${TWIN_SHARE_DIR}/final-0.5.png")
+add_custom_command(
+  OUTPUT "${TWIN_SCREENSHOT}"
+  COMMAND twin-paradox-screenshot "${TWIN_SCREENSHOT}" x x "0.5\\r"
+  DEPENDS twin-paradox-screenshot
+  COMMENT "Taking the screenshot for the metadata"
+  VERBATIM)
+
+set(TWIN_DESKTOP_ENTRY "${TWIN_SHARE_DIR}/applications/${TWIN_APP_ID}.desktop")
+set(TWIN_METAINFO "${TWIN_SHARE_DIR}/metainfo/${TWIN_APP_ID}.metainfo.xml")
+configure_file(data/desktop-entry.desktop.in "${TWIN_DESKTOP_ENTRY}" @ONLY)
+configure_file(data/metainfo.xml.in "${TWIN_METAINFO}" @ONLY)
+configure_file(data/copyright "${TWIN_SHARE_DIR}/doc/copyright" @ONLY)
+
+# Man pages and the changelog, compressed as Debian expects (gzip -9n: no name or time inside).
+set(TWIN_COMPRESSED_DOCS)
+foreach(source IN ITEMS man/twin-paradox.1 man/twin-paradox-gif.1 changelog)
+  get_filename_component(name "${source}" NAME)
+  set(plain "${TWIN_SHARE_DIR}/doc/${name}")
+  if(source MATCHES "^man/")
+    configure_file("data/${source}.in" "${plain}" @ONLY)
+  else()
+    configure_file("data/${source}" "${plain}" @ONLY)
+  endif()
+  add_custom_command(
+    OUTPUT "${plain}.gz"
+    COMMAND ${GZIP_EXECUTABLE} -9nkf "${plain}"
+    DEPENDS "${plain}"
+    VERBATIM)
+  list(APPEND TWIN_COMPRESSED_DOCS "${plain}.gz")
+endforeach()
+
+add_custom_target(install_files ALL
+  DEPENDS "${TWIN_ICON_DIR}/256x256/apps/${TWIN_APP_ID}.png" "${TWIN_ICON_SVG}" "${TWIN_SCREENSHOT}"
+          ${TWIN_COMPRESSED_DOCS})
+
+if(TWIN_BUILD_SDL)
+  install(TARGETS twin-paradox RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
+if(TWIN_BUILD_GIF)
+  install(TARGETS twin-paradox-gif RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
+install(FILES "${TWIN_DESKTOP_ENTRY}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${TWIN_METAINFO}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(DIRECTORY "${TWIN_ICON_DIR}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons")
+install(FILES "${TWIN_SHARE_DIR}/doc/twin-paradox.1.gz" "${TWIN_SHARE_DIR}/doc/twin-paradox-gif.1.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${TWIN_SHARE_DIR}/doc/copyright" "${TWIN_SHARE_DIR}/doc/changelog.gz"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/twin-paradox")
+if(TWIN_WEB_PAGE)
+  install(FILES "${TWIN_WEB_PAGE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/twin-paradox/web" RENAME index.html)
+endif()
+
+if(TWIN_BUILD_TESTS AND TWIN_BUILD_SDL AND TWIN_BUILD_GIF)
+  add_test(NAME install_to_destdir
+    COMMAND bash "${CMAKE_SOURCE_DIR}/tests/install/run_install_test.sh" "${CMAKE_BINARY_DIR}"
+            "$<TARGET_FILE:xwd_probe>" "${PROJECT_VERSION}" "${CMAKE_BINARY_DIR}/test-output/install")
+  # Serial like the other tests in a real window, which a loaded machine can make late.
+  set_tests_properties(install_to_destdir PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABELS "install;e2e")
+  add_test(NAME deb_package
+    COMMAND bash "${CMAKE_SOURCE_DIR}/tests/install/check_deb.sh" "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}")
+  set_tests_properties(deb_package PROPERTIES TIMEOUT 300 LABELS "install;package")
+endif()
+
+# `cpack -G DEB` in the build folder: a .deb whose Depends dpkg-shlibdeps computes.
+set(CPACK_PACKAGE_NAME "twin-paradox")
+set(CPACK_PACKAGE_VENDOR "SOLVARiMEX")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "${TWIN_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching animation of the twin paradox of special relativity")
+set(CPACK_PACKAGE_DESCRIPTION
+    "One twin stays at home, the other makes a round trip of 100 years at a speed\n"
+    "the user chooses. The same trip is shown twice, full screen: as the twin at\n"
+    "home observes it and as the traveller observes it, with four clocks, the\n"
+    "distance between the twins and every value read out in years and light-years.\n"
+    "Includes twin-paradox-gif, which records a whole run as an animated GIF.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "twin-paradox")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR "DEB")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION "education")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TWIN_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TWIN_MAINTAINER}")
+include(CPack)

@@ -12,5 +12,6 @@ echo "web test: the unit tests under node"
 node "$build/unit_tests_node.js" --gtest_brief=1
 echo "web test: the page in headless Chromium"
 "$root/tests/web/run_web_e2e.sh" "$build/index.html" "$root/tests/data/pause-0.5.png" "$build/test-output"
+echo "web test: the page tapped on touch screens"
 "$root/tests/web/in_chromium.sh" touch_e2e.mjs "$build/index.html" \
   "$root/tests/data/pause-0.5.png" "$root/tests/data/final-0.5.png" "$build/test-output"

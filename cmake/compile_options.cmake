@@ -7,6 +7,9 @@ add_library(twin_options INTERFACE)
 target_compile_features(twin_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 target_compile_options(twin_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+# The same pictures on every machine: products rounded before they are added
+# (no fused multiply-add, which ARM64 and -march=native offer) and no fast-math.
+target_compile_options(twin_options INTERFACE -ffp-contract=off -fno-fast-math)
 if(TWIN_WERROR)
   target_compile_options(twin_options INTERFACE -Werror)
 endif()

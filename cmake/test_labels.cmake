@@ -7,7 +7,8 @@ set_tests_properties(setup_lists PROPERTIES LABELS "unit;scripts")
 
 foreach(labelled IN ITEMS
     "end_to_end=e2e" "window_events_end_to_end=e2e" "web_end_to_end=web"
-    "number_input_fuzz=fuzz" "sanitized_unit_tests=sanitize")
+    "number_input_fuzz=fuzz" "sanitized_unit_tests=sanitize"
+    "arm64_unit_tests=arm64")
   string(REPLACE "=" ";" labelled "${labelled}")
   list(GET labelled 0 test)
   list(GET labelled 1 label)

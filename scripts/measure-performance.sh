@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures the figures of the README's "Performance" section (about four minutes):
+# Measures the figures of the "Performance" section of docs/DEVELOPING.md (about 3.5 minutes):
 #   scripts/measure-performance.sh [BUILD_DIR]
 # 1. the drawing benchmark on a virtual clock (twin-paradox-bench);
 # 2. the real flow in real time on a platform that draws nothing (twin-paradox-pace --no-display);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/scene_state.h"
+#include "screen/numeric_checks.h"
 
 void deriveTrip(SceneState& s) {
     const double beta = s.beta;

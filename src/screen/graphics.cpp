@@ -7,6 +7,7 @@
 #include <numbers>
 #include <utility>
 
+#include "screen/extended_precision.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 
@@ -16,15 +17,22 @@ constexpr int lastColumn = Raster::width - 1;
 constexpr int lastRow = Raster::height - 1;
 constexpr float largestAngle = 6.2831855f;  // 2 pi as a single-precision value
 
-// Out-of-range values saturate; NaN becomes the most negative value, as the
-// x87 store gives its "integer indefinite". Either way the point lies off-screen.
-std::int16_t toPixelCoordinate(long double rounded) {
-    if (std::isnan(rounded)) return std::numeric_limits<std::int16_t>::min();
-    if (rounded < -32768.0L) return std::numeric_limits<std::int16_t>::min();
-    if (rounded > 32767.0L) return std::numeric_limits<std::int16_t>::max();
-    // By way of double, exact for these whole numbers: a direct conversion
-    // switches the x87 rounding mode twice, which costs more than the mapping.
-    return static_cast<std::int16_t>(static_cast<int>(static_cast<double>(rounded)));
+// round((value - origin) x scale), negated when `flipped`, with the subtraction
+// and the product rounded to 64 significant bits as the x87 does in 80-bit
+// extended precision; done in integers, since long double is another type on
+// other machines. The scale is positive. Out-of-range values saturate; NaN
+// becomes the most negative value, as the x87 store gives its "integer
+// indefinite". Either way the point lies off-screen.
+std::int16_t pixelCoordinate(float value, double origin, double scale, bool flipped) {
+    constexpr std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+    if (std::isnan(value)) return std::numeric_limits<std::int16_t>::min();
+    std::int64_t whole = value > 0 ? huge : -huge;
+    if (std::isfinite(value))
+        whole = roundedToWhole(extendedProduct(extendedDifference(extendedFrom(value), extendedFrom(origin)),
+                                               extendedFrom(scale)));
+    if (flipped) whole = -whole;
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(whole, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
 }
 
 bool insideClip(std::int64_t x, std::int64_t y) { return x >= 0 && x <= lastColumn && y >= 0 && y <= lastRow; }
@@ -189,6 +197,7 @@ std::uint8_t drawingColour(Screen& screen, int colour) {
 }
 
 void moveGraphicsPosition(Screen& screen, float x, float y) {
+    if (screen.onWorldPoint) screen.onWorldPoint(x, y);
     const Pixel pixel = worldToPixel(screen.window, x, y);
     screen.position = GraphicsPosition{pixel.x, pixel.y, x, y};
 }
@@ -229,13 +238,9 @@ void pixelToWorld(Screen& screen) {
 }  // namespace
 
 Pixel worldToPixel(const WorldWindow& window, float x, float y) {
-    // rintl rounds as nearbyintl does in the default rounding mode, which the
-    // program never changes, without saving and restoring the FPU environment.
-    if (!window.active) return {toPixelCoordinate(std::rintl(x)), toPixelCoordinate(std::rintl(y))};
+    if (!window.active) return {pixelCoordinate(x, 0, 1, false), pixelCoordinate(y, 0, 1, false)};
     // 80-bit: 320 * (639/640) must land just below 319.5
-    const long double px = std::rintl((static_cast<long double>(x) - window.xmin) * window.sx);
-    const long double py = -std::rintl((static_cast<long double>(y) - window.ymax) * window.sy);
-    return {toPixelCoordinate(px), toPixelCoordinate(py)};
+    return {pixelCoordinate(x, window.xmin, window.sx, false), pixelCoordinate(y, window.ymax, window.sy, true)};
 }
 
 void setWorldWindow(Screen& screen, float x1, float y1, float x2, float y2) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "screen/numeric_checks.h"
+
 namespace {
 // Far beyond any exponent a float can use, small enough to add to a line's digit count.
 constexpr long long exponentLimit = 1'000'000;

@@ -46,6 +46,8 @@ public:
     std::optional<Ticks> frameDeadline;
     // Called at every frame pause, after the frame is presented; lets tests and tools see each frame.
     std::function<void()> onFramePause;
+    // Called with every world point mapped to a pixel; lets tests see the coordinates the program draws at.
+    std::function<void(float x, float y)> onWorldPoint;
     // Where the program waits for the user; set through StageScope.
     ProgramStage stage = ProgramStage::Running;
     // Called at every change of stage; lets a front end show the controls that act there.

@@ -16,6 +16,7 @@ WebPictureDownloads pictures;
 }  // namespace
 
 int main() {
+    screen.onStageChange = &WebPlatform::showStage;
     const CommandLine line = parsePageQuery(emscripten_run_script_string("location.search"));
     if (line.action == CommandLine::Action::UsageError) {
         platform.showMessage(line.text);

@@ -6,6 +6,7 @@
 #include "app/title_block.h"
 #include "screen/keyboard.h"
 #include "screen/palette.h"
+#include "screen/stage.h"
 #include "screen/text.h"
 
 namespace {
@@ -66,6 +67,7 @@ void showPage(Screen& screen, const Page& lines) {
     setTextCursor(screen, 28, 1);
     setTextColour(screen, colour::lightCyan);
     printLine(screen, std::string(14, ' ') + "-> PRESS KEY...");
+    const StageScope waiting(screen, ProgramStage::IntroPage);
     waitSecondsOrKey(screen, 0);
 }
 }  // namespace

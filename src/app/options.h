@@ -41,5 +41,6 @@ inline constexpr int usageErrorStatus = 2;
 
 // Reads a page address's query ("?speed=0.5&window"): each field is an option's
 // name, with "=value" for an option that takes one; percent-escapes and '+' decoded.
+// "touch" is the page's own field (its touch controls from the start): taken, and left to the page.
 // Gives Run or UsageError.
 CommandLine parsePageQuery(std::string_view query);

@@ -20,6 +20,7 @@
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "screen/single_precision.h"
+#include "screen/stage.h"
 #include "screen/text.h"
 
 namespace {
@@ -48,6 +49,7 @@ void startUp(SceneState& s, Screen& screen, Introduction intro) {
 }
 
 void promptSpeed(SceneState& s, Screen& screen) {
+    const StageScope typing(screen, ProgramStage::SpeedPrompt);
     printTitleBlock(screen);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 8, 1);
@@ -57,6 +59,7 @@ void promptSpeed(SceneState& s, Screen& screen) {
 }
 
 void pauseBetweenObservations(SceneState& s, Screen& screen) {
+    const StageScope waiting(screen, ProgramStage::Pause);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 1, 1);
     printLine(screen, "(Wait a sec...)");
@@ -66,6 +69,7 @@ void pauseBetweenObservations(SceneState& s, Screen& screen) {
 }
 
 FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
+    const StageScope waiting(screen, ProgramStage::FinalPrompt);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 1, 1);
     printLine(screen, "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)");
@@ -89,6 +93,7 @@ public:
 void runObservations(SceneState& state, Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
     if (options.presenter) {
         NoPictureSaver nowhere;
+        const StageScope presenting(screen, ProgramStage::Presenting);
         presentObservations(state, screen, pictures ? *pictures : nowhere);
         return;
     }
@@ -119,6 +124,7 @@ void endAfterMessage(Screen& screen, const StopWithMessage& stop) {
     if (screen.text.column != 1) lineBreak(screen);
     printLine(screen, stop.message);
     printLine(screen, "Hit any key to return to system");
+    const StageScope waiting(screen, ProgramStage::AnyKeyMessage);
     waitSecondsOrKey(screen, 0);
     throw ProgramEnd{stop.exitStatus};
 }

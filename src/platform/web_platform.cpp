@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/web_keys.h"
 #include "screen/overlay.h"
@@ -72,6 +73,12 @@ EM_JS(void, twinShowOverlay, (const char* status, const char* help), {
     const panel = document.getElementById("presenter-help");
     panel.textContent = UTF8ToString(help);
     panel.hidden = panel.textContent === "";
+});
+
+EM_JS(void, twinShowStage, (const char* name, int length), {
+    const stage = UTF8ToString(name, length);
+    document.documentElement.dataset.stage = stage;
+    window.dispatchEvent(new CustomEvent("twinstage", {detail: stage}));
 });
 
 EM_JS(void, twinShowClosingLine, (), {
@@ -149,6 +156,7 @@ void WebPlatform::bell() { twinBell(); }
 
 void WebPlatform::restoreDisplay() {
     emscripten_html5_remove_all_event_listeners();
+    showStage(ProgramStage::Ended);
     twinShowClosingLine();
 }
 
@@ -161,4 +169,9 @@ void WebPlatform::setOverlay(const ScreenOverlay& overlay) {
     std::string help;
     for (const std::string& line : overlay.help) help += line + "\n";
     twinShowOverlay(overlay.status.c_str(), help.c_str());
+}
+
+void WebPlatform::showStage(ProgramStage stage) {
+    const std::string_view name = stageName(stage);
+    twinShowStage(name.data(), static_cast<int>(name.size()));
 }

@@ -7,6 +7,7 @@
 #include "screen/key_event.h"
 
 #include "screen/platform.h"
+#include "screen/stage.h"
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;
@@ -30,6 +31,9 @@ public:
     void setOverlay(const ScreenOverlay& overlay) override;
     // Stops taking keys and shows the text (help, or a bad page option) in place of the canvas.
     void showMessage(const std::string& text);
+    // Tells the page where the program waits, for its touch controls: the
+    // stage's name in the root element's data-stage and a "twinstage" event.
+    static void showStage(ProgramStage stage);
 
 private:
     static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);

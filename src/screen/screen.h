@@ -8,6 +8,7 @@
 #include "screen/key_queue.h"
 #include "screen/platform.h"
 #include "screen/raster.h"
+#include "screen/stage.h"
 
 // The world window: bounds and scales of the world-to-pixel mapping.
 struct WorldWindow {
@@ -52,6 +53,10 @@ public:
     std::function<void()> onFramePause;
     // Called with every world point mapped to a pixel; lets tests see the coordinates the program draws at.
     std::function<void(float x, float y)> onWorldPoint;
+    // Where the program waits for the user; set through StageScope.
+    ProgramStage stage = ProgramStage::Running;
+    // Called at every change of stage; lets a front end show the controls that act there.
+    std::function<void(ProgramStage)> onStageChange;
 };
 
 // Shows the raster if anything changed since it was last shown.

@@ -3,11 +3,9 @@
 // observation 1 with the reference picture, colour index by colour index.
 // Usage: node e2e.mjs PAGE.html REFERENCE.png OUTPUT_DIR  (CHROMIUM, USER_DATA_DIR from the environment)
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
-import { canvasIndices, sameIndices, waitFor } from "./page_checks.mjs";
-import { readPalettePng, writePalettePng } from "./palette_png.mjs";
+import { canvasIndices, height, launchChromium, readPalettePng, sameIndices, servePage, waitFor, width, writePalettePng }
+  from "./browser_support.mjs";
 
 const [pageFile, referenceFile, outputDir] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM;
@@ -17,8 +15,6 @@ if (!pageFile || !referenceFile || !outputDir || !chromium || !userDataDir) {
   process.exit(2);
 }
 
-const width = 640;
-const height = 480;
 // From typing ENTER to the pause: 2002 frames of 1/60 s and the one-second hold at the turn-around.
 const shortestObservation = 33;
 
@@ -26,24 +22,9 @@ const reference = readPalettePng(referenceFile);
 if (reference.width !== width || reference.height !== height)
   throw new Error(`${referenceFile} is ${reference.width} x ${reference.height}, not ${width} x ${height}`);
 
-const pageBytes = fs.readFileSync(pageFile);
-const server = http.createServer((request, response) => {
-  const pathname = new URL(request.url, "http://localhost").pathname;
-  if (pathname === "/" || pathname === "/index.html") {
-    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-    response.end(pageBytes);
-  } else {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
+const server = await servePage(pageFile);
+const url = server.url;
+const browser = await launchChromium(chromium, userDataDir);
 const pageErrors = [];
 let failure = null;
 let page = null;

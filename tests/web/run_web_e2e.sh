@@ -16,27 +16,10 @@ keyLogPage=${4:+$(realpath "$4")}
 keyList=${5:+$(realpath "$5")}
 here=$(cd "$(dirname "$0")" && pwd)
 
-chromium=$(command -v chromium || command -v chromium-browser || true)
-if [[ -z "$chromium" ]]; then
-  echo "run_web_e2e: no chromium on PATH (Debian package chromium)" >&2
-  exit 1
-fi
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CACHE_HOME="$scratch/cache" XDG_CONFIG_HOME="$scratch/config"
-mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
-
-# The driver and its pinned packages run from the scratch folder, so no
-# node_modules lands in the source tree.
-cp "$here/package.json" "$here/package-lock.json" "$here"/*.mjs "$scratch/"
-(cd "$scratch" && npm_config_update_notifier=false npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-
-CHROMIUM="$chromium" USER_DATA_DIR="$scratch/profile" node "$scratch/e2e.mjs" "$page" "$reference" "$output"
+"$here/in_chromium.sh" e2e.mjs "$page" "$reference" "$output"
 # Presenter mode through the page, ending at the final prompt of the same run.
-CHROMIUM="$chromium" USER_DATA_DIR="$scratch/profile-presenter" \
-    node "$scratch/presenter_e2e.mjs" "$page" "$(dirname "$reference")/final-0.5.png" "$output"
+"$here/in_chromium.sh" presenter_e2e.mjs "$page" "$(dirname "$reference")/final-0.5.png" "$output"
 # The shared key list through the page's key handling, with the browser's own key events.
 if [[ -n $keyLogPage ]]; then
-  CHROMIUM="$chromium" USER_DATA_DIR="$scratch/key-list-profile" node "$scratch/key_list.mjs" "$keyLogPage" "$keyList"
+  "$here/in_chromium.sh" key_list.mjs "$keyLogPage" "$keyList"
 fi

@@ -3,11 +3,9 @@
 // the final prompt, whose picture is the default run's.
 // Usage: node presenter_e2e.mjs PAGE.html FINAL_PROMPT.png OUTPUT_DIR  (CHROMIUM, USER_DATA_DIR from the environment)
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
-import { canvasIndices, sameIndices, waitFor } from "./page_checks.mjs";
-import { readPalettePng, writePalettePng } from "./palette_png.mjs";
+import { canvasIndices, launchChromium, readPalettePng, sameIndices, servePage, waitFor, writePalettePng }
+  from "./browser_support.mjs";
 
 const [pageFile, finalFile, outputDir] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM;
@@ -22,23 +20,8 @@ const downloads = path.join(outputDir, "downloads");
 fs.rmSync(downloads, { recursive: true, force: true });
 fs.mkdirSync(downloads, { recursive: true });
 
-const pageBytes = fs.readFileSync(pageFile);
-const server = http.createServer((request, response) => {
-  if (new URL(request.url, "http://localhost").pathname === "/") {
-    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-    response.end(pageBytes);
-  } else {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
+const server = await servePage(pageFile);
+const browser = await launchChromium(chromium, userDataDir);
 const pageErrors = [];
 let failure = null;
 let page = null;
@@ -51,12 +34,12 @@ try {
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
 
   // The default page offers presenter mode with a visible link.
-  await page.goto(`${origin}/?speed=0.5`);
+  await page.goto(`${server.url}?speed=0.5`);
   const link = await page.$eval("#presenter-link", (a) => ({ href: a.href, shown: a.getClientRects().length > 0 }));
   if (!link.shown || !new URL(link.href).searchParams.has("presenter"))
     throw new Error(`the page's presenter link is ${JSON.stringify(link)}`);
 
-  await page.goto(`${origin}/?presenter&speed=0.5`);
+  await page.goto(`${server.url}?presenter&speed=0.5`);
   const status = () => page.$eval("#presenter-status", (e) => e.textContent);
   await waitFor("observation 1 playing", 30, async () => (await status()).startsWith("PLAYING"));
   await pause(1500);

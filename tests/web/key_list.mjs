@@ -4,8 +4,7 @@
 // compares what the page's key handling queued with the list.
 // Usage: node key_list.mjs KEY_LOG_PAGE.html KEY_LIST.tsv  (CHROMIUM, USER_DATA_DIR from the environment)
 import fs from "node:fs";
-import http from "node:http";
-import puppeteer from "puppeteer-core";
+import { launchChromium, servePage } from "./browser_support.mjs";
 
 const [pageFile, listFile] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM;
@@ -24,23 +23,15 @@ const presses = fs.readFileSync(listFile, "utf8").split("\n")
   });
 const modifierKey = { shift: "Shift", ctrl: "Control", alt: "Alt" };
 
-const pageBytes = fs.readFileSync(pageFile);
-const server = http.createServer((request, response) => {
-  response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-  response.end(pageBytes);
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-
-const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
+const server = await servePage(pageFile);
+const browser = await launchChromium(chromium, userDataDir);
 let failures = [];
 try {
   // A fresh tab: no history for Alt+Left to go back to.
   const page = await browser.newPage();
   const pageErrors = [];
   page.on("pageerror", (error) => pageErrors.push(String(error)));
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.goto(server.url);
   await page.waitForFunction(() => Array.isArray(globalThis.Module?.twinKeyLog), { timeout: 30000 });
   const logged = () => page.evaluate(() => Module.twinKeyLog.length);
   // Characters that the browser's own (US) keyboard cannot type reach the canvas as the events another layout makes.

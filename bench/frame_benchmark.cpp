@@ -40,8 +40,7 @@ struct Run {
     int framePauses = 0;
 
     Run() {
-        platform.keyAt(seconds(1), "a");
-        platform.keyAt(seconds(2), "b");
+        platform.pageThroughIntroduction();
         startUp(state, screen);
         clearScreen(screen);
         state.beta = benchmarkBeta;
@@ -87,28 +86,28 @@ void wholeRun(benchmark::State& bench) { benchmarkFrames(bench, playRepeat); }
 BENCHMARK(wholeRun)->Unit(benchmark::kMillisecond);
 
 // The parts of a frame, to see where its time goes.
+// The read-outs of observation 1 at the start of its turn phase.
+void setFrameValues(SceneState& s) {
+    s.leftTopTime = 37.55f;
+    s.leftBottomTime = 37.55f;
+    s.rightTopTime = 32.519f;
+    s.rightBottomTime = 43.3f;
+    s.leftDistance = 18.775f;
+    s.rightDistance = -21.65f;
+}
+
 void dataPanel(benchmark::State& bench) {
     Run run;
     run.state.leftTitle = "1: OBSERVATION HOMETWIN";
     run.state.rightTitle = "(corresp. data TravTwin)";
-    run.state.leftTopTime = 37.55f;
-    run.state.leftBottomTime = 37.55f;
-    run.state.rightTopTime = 32.519f;
-    run.state.rightBottomTime = 43.3f;
-    run.state.leftDistance = 18.775f;
-    run.state.rightDistance = -21.65f;
+    setFrameValues(run.state);
     for (auto _ : bench) printDataPanel(run.state, run.screen);
 }
 BENCHMARK(dataPanel)->Unit(benchmark::kMicrosecond);
 
 void clockHandsDrawnAndErased(benchmark::State& bench) {
     Run run;
-    run.state.leftTopTime = 37.55f;
-    run.state.leftBottomTime = 37.55f;
-    run.state.rightTopTime = 32.519f;
-    run.state.rightBottomTime = 43.3f;
-    run.state.leftDistance = 18.775f;
-    run.state.rightDistance = -21.65f;
+    setFrameValues(run.state);
     for (auto _ : bench) {
         drawClockHands(run.state, run.screen);
         eraseClockHands(run.state, run.screen);

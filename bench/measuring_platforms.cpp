@@ -12,8 +12,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 
 namespace {
 Ticks fromTimeval(const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); }
@@ -56,9 +57,6 @@ void SleepingPlatform::waitUntil(Ticks deadline) {
     }
 }
 
-KeyScriptPlatform::KeyScriptPlatform(Platform& inner, std::vector<Step> steps)
-    : inner_(inner), steps_(std::move(steps)) {}
-
 void KeyScriptPlatform::present(const Raster& raster) {
     const Ticks before = inner_.now();
     const Ticks cpuBefore = processCpuTime();
@@ -68,18 +66,24 @@ void KeyScriptPlatform::present(const Raster& raster) {
     presents.push_back({after, cpuAfter, after - before, cpuAfter - cpuBefore, false});
 }
 
-void KeyScriptPlatform::pumpEvents(KeyQueue& keys) {
-    inner_.pumpEvents(keys);
+void KeyScriptPlatform::pumpEvents(KeyEvents& events) {
+    inner_.pumpEvents(events);
+    for (const std::string& key : std::exchange(pending_, {}))
+        if (const std::optional<KeyEvent> down = keyDownFor(key)) events.push_back(*down);
     if (!armed_ || inner_.now() < due_) return;
     stepRecords.back().pressed = inner_.now();
     stepRecords.back().pressedCpu = processCpuTime();
-    for (const std::string& key : steps_[next_].keys) keys.press(key);
+    const Step& step = steps_[next_];
+    for (const std::string& key : step.keys) {
+        if (const std::optional<KeyEvent> down = keyDownFor(key)) events.push_back(*down);
+    }
     armed_ = false;
     ++next_;
+    if (step.then) step.then();
 }
 
 void KeyScriptPlatform::waitUntil(Ticks deadline) {
-    if (deadline == forever && !armed_) {
+    if (!armed_ && (deadline == forever || (next_ < steps_.size() && steps_[next_].onAnyWait))) {
         if (next_ == steps_.size()) throw ScriptEnded{};
         armed_ = true;
         due_ = inner_.now() + steps_[next_].idle;

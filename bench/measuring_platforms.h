@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ Ticks processCpuTime();
 class SleepingPlatform : public Platform {
 public:
     void present(const Raster&) override {}
-    void pumpEvents(KeyQueue&) override {}
+    void pumpEvents(KeyEvents&) override {}
     Ticks now() override;
     void waitUntil(Ticks deadline) override;
     void bell() override {}
@@ -26,11 +27,16 @@ public:
 // process's CPU time just after it.
 class KeyScriptPlatform : public Platform {
 public:
-    // Once the program has waited `idle` for a key, the keys are pressed.
+    // Once the program has waited `idle` for a key, the keys are pressed; then,
+    // before the program goes on, `then` is done. A step on any wait starts its
+    // time at the first wait of any length, for keys pressed while the program
+    // plays pictures.
     struct Step {
         std::string name;
         Ticks idle;
         std::vector<std::string> keys;
+        bool onAnyWait = false;
+        std::function<void()> then = {};
     };
     // When a step's wait began and when its keys were pressed.
     struct StepRecord {
@@ -45,10 +51,14 @@ public:
     // Thrown when the program waits for a key and the script holds no further step.
     struct ScriptEnded {};
 
-    KeyScriptPlatform(Platform& inner, std::vector<Step> steps);
+    explicit KeyScriptPlatform(Platform& inner) : inner_(inner) {}
+    // The steps, in order, for the waits for a key from now on.
+    void follow(std::vector<Step> steps) { steps_ = std::move(steps); }
+    // Presses keys the next time the program takes in events, whatever it waits for.
+    void pressAtNextPump(std::vector<std::string> keys) { pending_ = std::move(keys); }
 
     void present(const Raster& raster) override;
-    void pumpEvents(KeyQueue& keys) override;
+    void pumpEvents(KeyEvents& events) override;
     Ticks now() override { return inner_.now(); }
     void waitUntil(Ticks deadline) override;
     void bell() override { inner_.bell(); }
@@ -60,6 +70,7 @@ public:
 private:
     Platform& inner_;
     std::vector<Step> steps_;
+    std::vector<std::string> pending_;
     std::size_t next_ = 0;
     bool armed_ = false;
     Ticks due_{};

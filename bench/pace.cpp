@@ -1,11 +1,12 @@
-// Plays the program's real flow at beta 0.5 in real time, with the keys typed
-// by a script, and reports the pace of observation 1, the CPU time it takes,
+// Plays the program (runProgram, as the desktop entry does) at beta 0.5 in real
+// time, with the keys typed by a script, and reports the pace of observation 1, the CPU time it takes,
 // the CPU time of the waits for a key, the start-up time and the peak memory.
 //
 // In the window (the default), given the X server's process id, it also
 // reports the server's CPU time over observation 1, which under Xvfb is where
 // the pictures sent are drawn; scripts/measure-performance.sh sets both beside
-// a bare SDL loop (twin-paradox-bare-loop). With --no-display the same flow runs on a platform that sleeps through its
+// a bare SDL loop (twin-paradox-bare-loop).
+// With --no-display the same flow runs on a platform that sleeps through its
 // waits and shows nothing: the program's own work alone.
 #include <sys/resource.h>
 #include <time.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -24,31 +26,29 @@
 #include <string_view>
 #include <vector>
 
+#include "app/picture_saver.h"
 #include "app/program.h"
 #include "measuring_platforms.h"
-#include "model/observations.h"
-#include "model/scene_state.h"
-#include "model/trip.h"
 #include "platform/sdl_platform.h"
-#include "screen/key_queue.h"
-#include "screen/keyboard.h"
+#include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/scale_rule.h"
 #include "screen/screen.h"
 
 namespace {
 constexpr const char* usage =
-    "usage: twin-paradox-pace [--no-display] [--skip-second] [--launched-at NANOSECONDS] [--log FILE]\n"
+    "usage: twin-paradox-pace [--no-display] [--skip-second] [--presenter] [--launched-at NANOSECONDS] [--log FILE]\n"
     "                         [--scale auto|integer|fit] [--x-server-pid PID]\n"
     "Plays the program at beta 0.5 with scripted keys and reports pace, CPU, start-up and memory.\n"
     "  --no-display   run on a platform that sleeps in real time and shows nothing\n"
-    "  --skip-second  leave out observation 2 (the final prompt follows the pause)\n"
+    "  --skip-second  end with SPACE at the pause after observation 1 (no observation 2)\n"
+    "  --presenter    presenter mode instead: 2 s played, 5 s paused, Esc; the CPU of each wait\n"
     "  --launched-at  CLOCK_REALTIME of the launch (date +%s%N), for the start-up time;\n"
     "                 without it the process start time from /proc is used (10 ms steps)\n"
     "  --log FILE     write every present: seconds from the first, wall and CPU milliseconds\n"
     "                 it took, and whether it was a frame pause\n"
     "  --scale        the window's scale mode, as the program's option\n"
-    "  --x-server-pid also report that process's CPU time over observation 1\n";
+    "  --x-server-pid the X server's process, whose CPU over observation 1 is reported too\n";
 
 // The one-second wait of observation 1: 18 ticks of the 18.2065 Hz clock.
 constexpr double oneSecondWait = 18 / 18.2065;
@@ -110,6 +110,7 @@ struct Verdicts {
 struct Options {
     bool noDisplay = false;
     bool skipSecond = false;
+    bool presenter = false;
     std::optional<Ticks> launchedAt;
     std::string logPath;
     ScaleMode scaleMode = ScaleMode::automatic;
@@ -124,6 +125,8 @@ std::optional<Options> parse(int argc, char** argv) {
             options.noDisplay = true;
         } else if (argument == "--skip-second") {
             options.skipSecond = true;
+        } else if (argument == "--presenter") {
+            options.presenter = true;
         } else if (argument == "--scale" && i + 1 < argc) {
             const std::optional<ScaleMode> mode = scaleModeNamed(argv[++i]);
             if (!mode) return {};
@@ -145,6 +148,52 @@ std::optional<Options> parse(int argc, char** argv) {
     return options;
 }
 }  // namespace
+
+// The measurement saves no pictures.
+class PresenterNoPictures : public PictureSaver {
+public:
+    std::string save(const Raster&, const std::function<std::string(int)>&) override { return "Not saved"; }
+};
+
+// Presenter mode at beta 0.5: observation 1 played for 2 s, paused for 5 s,
+// Esc to the final prompt; the CPU of each wait, the paused one held to 1 %.
+int measurePresenter(Platform& inner) {
+    KeyScriptPlatform platform(inner);
+    platform.follow({
+        {"first introduction page", std::chrono::milliseconds(300), {"x"}},
+        {"second introduction page", std::chrono::milliseconds(300), {"x"}},
+        {"speed prompt", std::chrono::milliseconds(300), {"0", ".", "5", keys::enter}},
+        {"presenter, playing", std::chrono::seconds(2), {" "}, true},
+        {"presenter, paused", promptIdle, {keys::escape}, true},
+        {"final prompt", promptIdle, {" "}},
+    });
+    Screen screen(platform);
+    PresenterNoPictures nowhere;
+    ProgramOptions presenter;
+    presenter.presenter = true;
+    try {
+        runProgram(screen, presenter, &nowhere);
+    } catch (const ProgramEnd&) {
+    }
+    inner.restoreDisplay();
+    Verdicts verdict;
+    std::printf("twin-paradox-pace: presenter mode, beta 0.5\n");
+    for (const auto& step : platform.stepRecords) {
+        if (step.pressed == Ticks{}) continue;
+        const double waited = inSeconds(step.pressed - step.waitStart);
+        const double cpu = inSeconds(step.pressedCpu - step.waitCpu);
+        const auto presentsDuring = std::count_if(platform.presents.begin(), platform.presents.end(), [&](const auto& p) {
+            return p.at > step.waitStart && p.at <= step.pressed;
+        });
+        std::printf("%s: %.3f s, %td presents, CPU %.3f %% of one core", step.name.c_str(), waited, presentsDuring,
+                    cpu / waited * 100);
+        if (step.idle >= promptIdle)
+            std::printf(": %s (< 1 %%)\n", verdict(cpu / waited < 0.01).c_str());
+        else
+            std::printf("\n");
+    }
+    return verdict.allMet ? 0 : 1;
+}
 
 int main(int argc, char** argv) {
     const Ticks mainEntered = realTimeNow();
@@ -168,40 +217,45 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (options.presenter) return measurePresenter(*inner);
     const Ticks opened = realTimeNow();
     const Ticks realMinusSteady = realTimeNow() - inner->now();
 
-    KeyScriptPlatform platform(*inner, {
-                                           {"first introduction page", std::chrono::milliseconds(300), {"x"}},
-                                           {"second introduction page", std::chrono::milliseconds(300), {"x"}},
-                                           {"speed prompt", promptIdle, {"0", ".", "5", keys::enter}},
-                                           {"final prompt", promptIdle, {" "}},
-                                       });
+    KeyScriptPlatform platform(*inner);
     Screen screen(platform);
-    // A frame pause presents only a changed raster; a frame that changed nothing
-    // leaves the picture before it on screen for one more period.
-    std::size_t presentsAtLastPause = 0;
+    platform.follow({
+        {"first introduction page", std::chrono::milliseconds(300), {"x"}},
+        {"second introduction page", std::chrono::milliseconds(300), {"x"}},
+        {"speed prompt", promptIdle, {"0", ".", "5", keys::enter}},
+        {"final prompt", promptIdle, {" "}},
+    });
+    // Observation 1 is the first 2002 frame pauses of the run. A frame pause
+    // presents only a changed raster; a frame that changed nothing leaves the
+    // picture before it on screen for one more period.
+    std::size_t presentsAtLastPause = 0, framePauses = 0;
+    std::size_t observationStart = 0, observationEnd = 0, secondStart = 0;
+    std::optional<Ticks> serverAtStart, serverAtEnd;
+    const auto serverCpu = [&]() -> std::optional<Ticks> {
+        if (options.serverPid == 0) return std::nullopt;
+        return otherProcessCpuTime(options.serverPid);
+    };
     screen.onFramePause = [&] {
         if (platform.presents.size() > presentsAtLastPause) platform.presents.back().framePause = true;
         presentsAtLastPause = platform.presents.size();
+        ++framePauses;
+        if (framePauses == 1) {
+            observationStart = platform.presents.size() - 1;
+            serverAtStart = serverCpu();
+        }
+        if (framePauses == observationOneFrames) {
+            observationEnd = platform.presents.size();
+            serverAtEnd = serverCpu();
+            if (options.skipSecond) platform.pressAtNextPump({" "});
+        }
+        if (framePauses == observationOneFrames + 1) secondStart = platform.presents.size() - 1;
     };
-    SceneState state;
-    std::size_t observationStart = 0, observationEnd = 0, secondStart = 0;
-    std::optional<Ticks> serverAtStart, serverAtEnd;
     try {
-        startUp(state, screen);
-        promptSpeed(state, screen);
-        deriveTrip(state);
-        resetScene(state);
-        observationStart = platform.presents.size();
-        if (options.serverPid) serverAtStart = otherProcessCpuTime(options.serverPid);
-        runHomeObservation(state, screen);
-        if (options.serverPid) serverAtEnd = otherProcessCpuTime(options.serverPid);
-        observationEnd = platform.presents.size();
-        pauseBetweenObservations(state, screen);
-        secondStart = platform.presents.size();
-        if (!options.skipSecond) runTravelObservation(state, screen);
-        finalPrompt(state, screen);
+        runProgram(screen);
     } catch (const ProgramEnd&) {
     } catch (const KeyScriptPlatform::ScriptEnded&) {
         std::cerr << "twin-paradox-pace: the program waited for a key the script does not hold\n";
@@ -271,7 +325,7 @@ int main(int argc, char** argv) {
     } else if (serverAtStart && serverAtEnd) {
         std::printf("  X server meanwhile: CPU %.3f s\n", inSeconds(*serverAtEnd - *serverAtStart));
     }
-    if (!options.skipSecond && secondStart < log.size()) {
+    if (!options.skipSecond && secondStart > observationEnd && secondStart < log.size()) {
         const double pause = inSeconds(log[secondStart].at - log[observationEnd].at);
         const double pauseCpu = inSeconds(log[secondStart].cpu - log[observationEnd].cpu);
         std::printf("pause between the observations: %.4f s, CPU %.3f %% of one core\n", pause,

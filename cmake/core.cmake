@@ -10,7 +10,9 @@ file(GLOB TWIN_CORE_SOURCES CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/src/scene/*.cpp" "${PROJECT_SOURCE_DIR}/src/screen/*.cpp"
   "${PROJECT_SOURCE_DIR}/src/platform/*.cpp")
 # The command line needs CLI11, which only the desktop build has; the page reads its options from its address.
-list(FILTER TWIN_CORE_SOURCES EXCLUDE REGEX "/src/app/(main|command_line)\\.cpp$|/src/platform/(sdl_[a-z_]+|web_platform)\\.cpp$")
+# Presenter mode's SDL overlay, its browser downloads and its PNG files (libpng) belong to their front ends too.
+list(FILTER TWIN_CORE_SOURCES EXCLUDE REGEX
+  "/src/app/(main|command_line)\\.cpp$|/src/platform/(sdl_[a-z_]+|web_platform|web_pictures|picture_files)\\.cpp$")
 twin_font_source(TWIN_FONT_SOURCE)
 
 add_library(twin_core STATIC ${TWIN_CORE_SOURCES} "${TWIN_FONT_SOURCE}")

@@ -3,7 +3,8 @@
 #   scripts/measure-performance.sh [BUILD_DIR]
 # 1. the drawing benchmark on a virtual clock (twin-paradox-bench);
 # 2. the real flow in real time on a platform that draws nothing (twin-paradox-pace --no-display);
-# 3. the real flow in an SDL window under Xvfb and openbox (twin-paradox-pace);
+# 3. the real flow in an SDL window under Xvfb and openbox (twin-paradox-pace), and presenter
+#    mode playing and paused there (twin-paradox-pace --presenter);
 # 4. the program itself under Xvfb: time to its first picture, seen in screenshots;
 # 5. at 1280 x 1024 and 1024 x 768, the CPU of observation 1 in the window beside
 #    a bare SDL loop presenting a static texture with the software renderer
@@ -51,6 +52,10 @@ start_x_session
 echo "== In the SDL window under Xvfb (1280 x 1024) and openbox: twin-paradox-pace"
 # The launch time is taken just before the tool is started, so the start-up figure includes loading it.
 "$build/twin-paradox-pace" --launched-at "$(date +%s%N)" || missed=1
+echo
+
+echo "== Presenter mode in the SDL window: 2 s played, 5 s paused: twin-paradox-pace --presenter"
+"$build/twin-paradox-pace" --presenter || missed=1
 echo
 
 echo "== Start-up of twin-paradox under Xvfb, seen in screenshots"

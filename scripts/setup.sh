@@ -13,6 +13,7 @@ run_packages=(
     libpng-dev     # the icon and the screenshot tool write PNG files
     libcli11-dev   # command-line options
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
+    xdg-user-dirs   # presenter mode saves pictures into the folder xdg-user-dir names
 )
 # Everything else ./test builds and runs.
 test_packages=(

@@ -6,7 +6,7 @@
 #include "app/version.h"
 #include "platform/scripted_platform.h"
 #include "png_image.h"
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 

@@ -1,9 +1,15 @@
-# Puts the compiled program's script and the icon into the page template: one file to serve or open.
-file(READ "${SCRIPT}" TWIN_PROGRAM_JS)
-string(FIND "${TWIN_PROGRAM_JS}" "</script" closingTag)
-if(NOT closingTag EQUAL -1)
-  message(FATAL_ERROR "${SCRIPT} contains </script and cannot be inlined")
-endif()
+# Puts the compiled program's script, the touch controls' script and style, and
+# the icon into the page template: one file to serve or open.
+foreach(part SCRIPT TOUCH_SCRIPT TOUCH_STYLE)
+  file(READ "${${part}}" text)
+  string(FIND "${text}" "</script" closingScript)
+  string(FIND "${text}" "</style" closingStyle)
+  if(NOT closingScript EQUAL -1 OR NOT closingStyle EQUAL -1)
+    message(FATAL_ERROR "${${part}} contains </script or </style and cannot be inlined")
+  endif()
+  set(TWIN_${part} "${text}")
+endforeach()
+set(TWIN_PROGRAM_JS "${TWIN_SCRIPT}")
 # The icon's SVG as a data address: the characters that have a meaning in one escaped.
 file(READ "${ICON}" TWIN_FAVICON)
 string(STRIP "${TWIN_FAVICON}" TWIN_FAVICON)

@@ -3,8 +3,10 @@
 #include <array>
 #include <string>
 
-#include "app/program.h"
+#include "app/title_block.h"
 #include "screen/keyboard.h"
+#include "screen/palette.h"
+#include "screen/stage.h"
 #include "screen/text.h"
 
 namespace {
@@ -59,12 +61,13 @@ const Page pageTwo = {
 
 void showPage(Screen& screen, const Page& lines) {
     printTitleBlock(screen);
-    setTextColour(screen, 2);
+    setTextColour(screen, colour::green);
     for (const char* line : lines)
         if (line) printLine(screen, line);
     setTextCursor(screen, 28, 1);
-    setTextColour(screen, 11);
+    setTextColour(screen, colour::lightCyan);
     printLine(screen, std::string(14, ' ') + "-> PRESS KEY...");
+    const StageScope waiting(screen, ProgramStage::IntroPage);
     waitSecondsOrKey(screen, 0);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "platform/picture_files.h"
 #include "platform/sdl_platform.h"
 #include "screen/screen.h"
 
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     Screen screen(*platform);
-    return runProgramToEnd(screen, std::cerr, line.options);
+    PictureFiles pictures;
+    return runProgramToEnd(screen, std::cerr, line.options, &pictures);
 }

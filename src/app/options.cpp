@@ -14,6 +14,11 @@ std::string takeWindow(std::string_view, ProgramOptions& options) {
     return {};
 }
 
+std::string takePresenter(std::string_view, ProgramOptions& options) {
+    options.presenter = true;
+    return {};
+}
+
 // Checked as the speed prompt checks a typed line.
 std::string takeSpeed(std::string_view text, ProgramOptions& options) {
     const Conversion speed = convertLine(text);
@@ -39,7 +44,13 @@ constexpr std::array definitions{
                      "how the picture fills the screen: auto (a whole-number scale where it fills most of the "
                      "height, else the largest sharp fit; the default), integer, or fit",
                      takeScale},
+    OptionDefinition{"presenter", "",
+                     "presenter mode: pause, step, jump and slow down the observations; H shows the keys",
+                     takePresenter},
 };
+
+// Fields that only the page itself reads (touch: its touch controls from the start).
+constexpr std::array<std::string_view, 1> pageOnlyFields = {"touch"};
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -67,10 +78,12 @@ std::string percentDecoded(std::string_view text) {
 std::string takeField(std::string_view field, ProgramOptions& options) {
     const std::size_t equals = field.find('=');
     const std::string name = percentDecoded(field.substr(0, equals));
+    const bool hasValue = equals != std::string_view::npos;
+    if (std::find(pageOnlyFields.begin(), pageOnlyFields.end(), name) != pageOnlyFields.end())
+        return hasValue ? name + " takes no value" : std::string{};
     const auto definition = std::find_if(definitions.begin(), definitions.end(),
                                          [&name](const OptionDefinition& d) { return d.name == name; });
     if (definition == definitions.end()) return "unknown page option " + quoted(name);
-    const bool hasValue = equals != std::string_view::npos;
     if (definition->valueName.empty() && hasValue) return name + " takes no value";
     if (!definition->valueName.empty() && !hasValue) return name + " needs a value: " + name + "=" +
                                                             std::string(definition->valueName);

@@ -14,6 +14,8 @@ struct ProgramOptions {
     std::optional<float> speed;
     // How the picture is fitted to the screen or window.
     ScaleMode scale = ScaleMode::automatic;
+    // During the observations the keys pause, step, seek and change the playback speed.
+    bool presenter = false;
 };
 
 // One option of the program, shared by the desktop's command line and the page address.
@@ -43,5 +45,6 @@ inline constexpr int usageErrorStatus = 2;
 
 // Reads a page address's query ("?speed=0.5&window"): each field is an option's
 // name, with "=value" for an option that takes one; percent-escapes and '+' decoded.
+// "touch" is the page's own field (its touch controls from the start): taken, and left to the page.
 // Gives Run or UsageError.
 CommandLine parsePageQuery(std::string_view query);

@@ -7,31 +7,37 @@
 #include <utility>
 
 #include "app/intro_pages.h"
+#include "app/picture_saver.h"
+#include "app/presenter.h"
+#include "app/title_block.h"
 #include "model/observations.h"
 #include "model/scene_state.h"
 #include "model/trip.h"
 #include "scene/clocks.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
+#include "screen/palette.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "screen/single_precision.h"
+#include "screen/stage.h"
 #include "screen/text.h"
 
 namespace {
-constexpr int promptColour = 11;
+constexpr int promptColour = colour::lightCyan;
 const std::string endKey = " ";
 const std::string newSpeedKey = "\r";
 }  // namespace
 
 void startUp(SceneState& s, Screen& screen, Introduction intro) {
     s.delayCount = 5000;
-    s.leftTopColour = 7;
-    s.rightTopColour = 2;
+    s.leftTopColour = colour::white;
+    s.rightTopColour = colour::green;
     s.rightBottomColour = s.rightTopColour;
     s.leftBottomColour = s.leftTopColour;
     setGraphicsMode(screen);
     if (intro == Introduction::Show) showIntroPages(screen);
-    s.pi = static_cast<float>(4.0 * std::atan(1.0));
+    s.pi = single(4.0 * std::atan(1.0));
     s.depthScale = 300;
     s.sizeScale = 160;
     setWorldWindow(screen, -320, 240, 320, -240);
@@ -39,49 +45,64 @@ void startUp(SceneState& s, Screen& screen, Introduction intro) {
     s.nearDepth = 100;
     s.horizonY = 100;
     s.baseY = -180;
-    s.perspective = static_cast<float>((double{s.horizonY} - s.baseY) / s.depthScale);
-}
-
-void printTitleBlock(Screen& screen) {
-    clearScreen(screen);
-    setTextCursor(screen, 3, 15);
-    setTextColour(screen, 11);
-    printLine(screen, programTitle);
-    setTextCursor(screen, 5, 15);
-    setTextColour(screen, 14);
-    printLine(screen, creditsLine);
+    s.perspective = single((double{s.horizonY} - s.baseY) / s.depthScale);
 }
 
 void promptSpeed(SceneState& s, Screen& screen) {
+    const StageScope typing(screen, ProgramStage::SpeedPrompt);
     printTitleBlock(screen);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 8, 1);
     s.beta = readNumber(screen, "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ");
-    if (!speedAccepted(s.beta)) endProgram(screen);
+    if (!speedAccepted(s.beta)) endProgram();
     clearScreen(screen);
 }
 
 void pauseBetweenObservations(SceneState& s, Screen& screen) {
+    const StageScope waiting(screen, ProgramStage::Pause);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 1, 1);
     printLine(screen, "(Wait a sec...)");
     waitSecondsOrKey(screen, 3);
-    if (pollKey(screen) == endKey) endProgram(screen);
+    if (pollKey(screen) == endKey) endProgram();
     eraseClockHands(s, screen);
 }
 
 FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
+    const StageScope waiting(screen, ProgramStage::FinalPrompt);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 1, 1);
     printLine(screen, "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)");
     waitSecondsOrKey(screen, 0);
     const std::string answer = pollKey(screen);
-    if (answer == endKey) endProgram(screen);
+    if (answer == endKey) endProgram();
     eraseClockHands(s, screen);
     return answer == newSpeedKey ? FinalAnswer::NewSpeed : FinalAnswer::Repeat;
 }
 
-void runProgram(Screen& screen, const ProgramOptions& options) {
+namespace {
+// Presenter mode's S without a place for pictures.
+class NoPictureSaver : public PictureSaver {
+public:
+    std::string save(const Raster&, const std::function<std::string(int)>&) override {
+        return "Not saved: no place for pictures";
+    }
+};
+
+// Observation 1, the pause and observation 2; in presenter mode played under the presenter's keys.
+void runObservations(SceneState& state, Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
+    if (options.presenter) {
+        NoPictureSaver nowhere;
+        const StageScope presenting(screen, ProgramStage::Presenting);
+        presentObservations(state, screen, pictures ? *pictures : nowhere);
+        return;
+    }
+    runHomeObservation(state, screen);
+    pauseBetweenObservations(state, screen);
+    runTravelObservation(state, screen);
+}
+
+[[noreturn]] void playProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
     SceneState state;
     startUp(state, screen, options.speed ? Introduction::Skip : Introduction::Show);
     std::optional<float> givenSpeed = options.speed;
@@ -93,16 +114,32 @@ void runProgram(Screen& screen, const ProgramOptions& options) {
         deriveTrip(state);
         do {
             resetScene(state);
-            runHomeObservation(state, screen);
-            pauseBetweenObservations(state, screen);
-            runTravelObservation(state, screen);
+            runObservations(state, screen, options, pictures);
         } while (finalPrompt(state, screen) == FinalAnswer::Repeat);
     }
 }
+}  // namespace
 
-int runProgramToEnd(Screen& screen, std::ostream& errors, const ProgramOptions& options) {
+void endAfterMessage(Screen& screen, const StopWithMessage& stop) {
+    if (screen.text.column != 1) lineBreak(screen);
+    printLine(screen, stop.message);
+    printLine(screen, "Hit any key to return to system");
+    const StageScope waiting(screen, ProgramStage::AnyKeyMessage);
+    waitSecondsOrKey(screen, 0);
+    throw ProgramEnd{stop.exitStatus};
+}
+
+void runProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
     try {
-        runProgram(screen, options);
+        playProgram(screen, options, pictures);
+    } catch (const StopWithMessage& stop) {
+        endAfterMessage(screen, stop);
+    }
+}
+
+int runProgramToEnd(Screen& screen, std::ostream& errors, const ProgramOptions& options, PictureSaver* pictures) {
+    try {
+        runProgram(screen, options, pictures);
     } catch (const ProgramEnd& end) {
         screen.platform.restoreDisplay();
         return end.exitStatus;

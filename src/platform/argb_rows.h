@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "screen/overlay.h"
 #include "screen/palette.h"
 #include "screen/raster.h"
 
@@ -61,26 +60,12 @@ public:
     // lastColumn) for each run of changed rows with the columns in which any
     // of its rows changed. A frame changes a few digits and hands, so the
     // columns around them are all that need scaling and sending.
-    // With an overlay, what is kept (and sent) is the raster with the overlay's
-    // pixels over it; the rows the overlay changed, and `alsoRows`, are looked at too.
     template <typename Send>
-    void updateAreas(const Raster& raster, Send send, const Overlay* overlay = nullptr,
-                     Raster::RowRange alsoRows = {}) {
-        Raster::RowRange dirty = raster.dirtyRows();
-        for (const Raster::RowRange more : {overlay ? overlay->changedRows() : Raster::RowRange{}, alsoRows}) {
-            dirty.first = std::min(dirty.first, more.first);
-            dirty.last = std::max(dirty.last, more.last);
-        }
+    void updateAreas(const Raster& raster, Send send) {
+        const Raster::RowRange dirty = raster.dirtyRows();
         int runFirst = -1, runLast = -1, left = Raster::width, right = -1;
-        std::array<std::uint8_t, Raster::width> composed{};
         for (int y = dirty.first; y <= dirty.last; ++y) {
             const std::uint8_t* source = raster.row(y);
-            if (overlay) {
-                const std::uint8_t* over = overlay->row(y);
-                for (int x = 0; x < Raster::width; ++x)
-                    composed[static_cast<std::size_t>(x)] = over[x] == Overlay::clear ? source[x] : over[x];
-                source = composed.data();
-            }
             std::uint8_t* kept = row(y);
             if (std::memcmp(source, kept, Raster::width) == 0) continue;
             const int first = firstDifference(source, kept);

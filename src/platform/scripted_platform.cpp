@@ -1,8 +1,10 @@
 #include "platform/scripted_platform.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 #include "screen/program_end.h"
 
 void ScriptedPlatform::add(Event event) {
@@ -11,15 +13,27 @@ void ScriptedPlatform::add(Event event) {
     events_.insert(later, std::move(event));
 }
 
-void ScriptedPlatform::keyAt(Ticks at, std::string key) { add({at, Event::Kind::Key, std::move(key)}); }
-
-void ScriptedPlatform::modifierAt(Ticks at) { add({at, Event::Kind::Modifier, {}}); }
-
-void ScriptedPlatform::typeAt(Ticks at, std::string_view text) {
-    for (char c : text) keyAt(at, std::string(1, c));
+void ScriptedPlatform::keyAt(Ticks at, std::string_view key) {
+    const std::optional<KeyEvent> down = keyDownFor(key);
+    if (!down) throw std::invalid_argument("no key queues the text \"" + std::string(key) + "\"");
+    eventAt(at, *down);
 }
 
-void ScriptedPlatform::quitAt(Ticks at) { add({at, Event::Kind::Quit, {}}); }
+void ScriptedPlatform::modifierAt(Ticks at) { eventAt(at, {KeyEvent::Kind::Down, Key::Shift, {.shift = true}, 0}); }
+
+void ScriptedPlatform::typeAt(Ticks at, std::string_view text) {
+    for (char c : text) keyAt(at, std::string_view(&c, 1));
+}
+
+void ScriptedPlatform::eventAt(Ticks at, const KeyEvent& event) { add({at, false, event}); }
+
+void ScriptedPlatform::quitAt(Ticks at) { add({at, true, {}}); }
+
+void ScriptedPlatform::pageThroughIntroduction(std::string_view typedSpeed) {
+    keyAt(seconds(1), "a");
+    keyAt(seconds(2), "b");
+    if (!typedSpeed.empty()) typeAt(seconds(3), typedSpeed);
+}
 
 void ScriptedPlatform::present(const Raster& raster) {
     lastPresented = raster;
@@ -27,14 +41,11 @@ void ScriptedPlatform::present(const Raster& raster) {
     if (onPresent) onPresent(raster, now_);
 }
 
-void ScriptedPlatform::pumpEvents(KeyQueue& keys) {
+void ScriptedPlatform::pumpEvents(KeyEvents& events) {
     while (next_ < events_.size() && events_[next_].at <= now_) {
         const Event& event = events_[next_++];
-        switch (event.kind) {
-            case Event::Kind::Key: keys.press(event.key); break;
-            case Event::Kind::Modifier: keys.keyDown(); break;
-            case Event::Kind::Quit: throw ProgramEnd{0};
-        }
+        if (event.quit) throw ProgramEnd{0};
+        events.push_back(event.key);
     }
 }
 

@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "screen/overlay.h"
+#include "screen/key_event.h"
 #include "screen/platform.h"
 #include "screen/raster.h"
 
@@ -15,27 +18,35 @@ public:
     // Thrown when the program waits without a time limit and the script holds no further event.
     struct ScriptExhausted {};
 
-    // A key-down at time `at` that queues `key` (a character, or "\0" + scan code).
-    void keyAt(Ticks at, std::string key);
-    // A key-down that queues nothing (Shift, Ctrl or Alt alone).
+    // A key-down at time `at` that queues `key` (a character, or "\0" + scan
+    // code); throws std::invalid_argument when no key queues that text.
+    void keyAt(Ticks at, std::string_view key);
+    // A key-down that queues nothing (Shift alone).
     void modifierAt(Ticks at);
     // Each character of the text as one key, all at time `at`, in order.
     void typeAt(Ticks at, std::string_view text);
+    // Any key event, as a front end would hand it in.
+    void eventAt(Ticks at, const KeyEvent& event);
     // A request to close the window.
     void quitAt(Ticks at);
+    // Pages through both introduction pages with a key at 1 s and at 2 s, then,
+    // unless it is empty, types the speed line at 3 s: how tests and tools start a run.
+    void pageThroughIntroduction(std::string_view typedSpeed = {});
     // Lets virtual time pass as if the program were busy computing.
     void advance(Ticks duration) { now_ += duration; }
 
     void present(const Raster& raster) override;
-    void pumpEvents(KeyQueue& keys) override;
+    void pumpEvents(KeyEvents& events) override;
     Ticks now() override { return now_; }
     void waitUntil(Ticks deadline) override;
     void bell() override { ++bellCount; }
     void restoreDisplay() override { ++restoreCount; }
+    void setOverlay(const ScreenOverlay& shown) override { overlay = shown; }
 
     // Called with each presented raster and the virtual time of the present.
     std::function<void(const Raster&, Ticks)> onPresent;
     Raster lastPresented;
+    ScreenOverlay overlay;
     int presentCount = 0;
     int bellCount = 0;
     int restoreCount = 0;
@@ -45,8 +56,8 @@ public:
 private:
     struct Event {
         Ticks at;
-        enum class Kind { Key, Modifier, Quit } kind;
-        std::string key;
+        bool quit = false;
+        KeyEvent key;
     };
     void add(Event event);
 

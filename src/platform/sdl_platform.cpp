@@ -1,34 +1,36 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
+// Xlib's Screen would clash with the program's own.
+#define Screen X11Screen
+#include <SDL_syswm.h>
+#undef Screen
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "platform/sdl_present.h"
-#include "screen/key_queue.h"
 #include "screen/program_end.h"
+#include "screen/program_title.h"
+#include "screen/utf8.h"
 #include "screen/raster.h"
 
 namespace {
-constexpr const char* windowTitle = "SOLVARiMEX: the TWIN PARADOX";
 
 constexpr int bellFrequencyHz = 800;
 constexpr int bellSampleRate = 22050;
 constexpr std::int16_t bellAmplitude = 4000;
-
-// One line naming the problem, whatever SDL put into its message.
-std::string oneLine(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    return text;
-}
 
 // Silences stderr while SDL probes its drivers: libraries it tries and drops
 // (Wayland without a session, ALSA without a sound card) print their failures
@@ -55,66 +57,96 @@ private:
     int saved_ = -1;
 };
 
+// The process's limit of open files and how many of them are free; empty
+// when the limit is too high to matter. Opening the display takes a few, and
+// SDL reports their lack only as a display it could not open.
+struct Descriptors {
+    int limit = 0, free = 0;
+};
+std::optional<Descriptors> fileDescriptors() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > 1024) return std::nullopt;
+    Descriptors descriptors{static_cast<int>(limit.rlim_cur), 0};
+    for (int fd = 0; fd < descriptors.limit; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ++descriptors.free;
+    return descriptors;
+}
+
+// What SDL needs free to open an X display and stderr to be quiet meanwhile.
+constexpr int descriptorsToOpenDisplay = 3;
+
 // Drivers that open no window anyone can see; SDL falls back to them when nothing else works.
 bool invisibleVideoDriver(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
 }
 
-// The PC scan code of a cursor or function key, or 0 for a key that has none.
-int scanCode(SDL_Scancode scancode, Uint16 modifiers) {
-    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-    // With Num Lock off the keypad acts as the cursor block; with it on, its digits come as text.
-    const bool keypadCursor = (modifiers & KMOD_NUM) == 0;
-    switch (scancode) {
-        case SDL_SCANCODE_HOME: return ctrl ? 119 : 71;
-        case SDL_SCANCODE_UP: return 72;
-        case SDL_SCANCODE_PAGEUP: return ctrl ? 132 : 73;
-        case SDL_SCANCODE_LEFT: return ctrl ? 115 : 75;
-        case SDL_SCANCODE_RIGHT: return ctrl ? 116 : 77;
-        case SDL_SCANCODE_END: return ctrl ? 117 : 79;
-        case SDL_SCANCODE_DOWN: return 80;
-        case SDL_SCANCODE_PAGEDOWN: return ctrl ? 118 : 81;
-        case SDL_SCANCODE_INSERT: return 82;
-        case SDL_SCANCODE_DELETE: return 83;
-        case SDL_SCANCODE_KP_7: return keypadCursor ? (ctrl ? 119 : 71) : 0;
-        case SDL_SCANCODE_KP_8: return keypadCursor ? 72 : 0;
-        case SDL_SCANCODE_KP_9: return keypadCursor ? (ctrl ? 132 : 73) : 0;
-        case SDL_SCANCODE_KP_4: return keypadCursor ? (ctrl ? 115 : 75) : 0;
-        case SDL_SCANCODE_KP_6: return keypadCursor ? (ctrl ? 116 : 77) : 0;
-        case SDL_SCANCODE_KP_1: return keypadCursor ? (ctrl ? 117 : 79) : 0;
-        case SDL_SCANCODE_KP_2: return keypadCursor ? 80 : 0;
-        case SDL_SCANCODE_KP_3: return keypadCursor ? (ctrl ? 118 : 81) : 0;
-        case SDL_SCANCODE_KP_0: return keypadCursor ? 82 : 0;
-        case SDL_SCANCODE_KP_PERIOD: return keypadCursor ? 83 : 0;
-        case SDL_SCANCODE_F11: return 133;
-        case SDL_SCANCODE_F12: return 134;
-        default: break;
-    }
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) return 59 + (scancode - SDL_SCANCODE_F1);
-    return 0;
-}
-
-// The key text a key-down queues by itself, or empty text when its character
-// (if any) arrives as text input instead.
-std::string keyText(const SDL_Keysym& key) {
-    const Uint16 modifiers = key.mod;
-    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-    // AltGr reaches some systems as Ctrl+Alt; its characters come as text input.
-    const bool alt = (modifiers & KMOD_ALT) != 0;
+// The key SDL names, as the key table knows it. With Num Lock off the keypad
+// is the cursor block; with it on, its digits come as text.
+Key keyOf(const SDL_Keysym& key) {
+    const bool keypadCursor = (key.mod & KMOD_NUM) == 0;
     switch (key.scancode) {
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_RETURN2:
-        case SDL_SCANCODE_KP_ENTER: return keys::enter;
-        case SDL_SCANCODE_BACKSPACE: return keys::backspace;
-        case SDL_SCANCODE_TAB: return keys::tab;
-        case SDL_SCANCODE_ESCAPE: return keys::escape;
-        case SDL_SCANCODE_PAUSE: return ctrl ? keys::ctrlBreak : std::string{};
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_PAUSE: return Key::Pause;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_INSERT: return Key::Insert;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_KP_7: return keypadCursor ? Key::Home : Key::Other;
+        case SDL_SCANCODE_KP_1: return keypadCursor ? Key::End : Key::Other;
+        case SDL_SCANCODE_KP_9: return keypadCursor ? Key::PageUp : Key::Other;
+        case SDL_SCANCODE_KP_3: return keypadCursor ? Key::PageDown : Key::Other;
+        case SDL_SCANCODE_KP_8: return keypadCursor ? Key::Up : Key::Other;
+        case SDL_SCANCODE_KP_2: return keypadCursor ? Key::Down : Key::Other;
+        case SDL_SCANCODE_KP_4: return keypadCursor ? Key::Left : Key::Other;
+        case SDL_SCANCODE_KP_6: return keypadCursor ? Key::Right : Key::Other;
+        case SDL_SCANCODE_KP_0: return keypadCursor ? Key::Insert : Key::Other;
+        case SDL_SCANCODE_KP_PERIOD: return keypadCursor ? Key::Delete : Key::Other;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: return Key::Shift;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL: return Key::Ctrl;
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT: return Key::Alt;
+        case SDL_SCANCODE_MODE: return Key::AltGraph;
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI: return Key::Meta;
         default: break;
     }
-    if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z)
-        return std::string(1, static_cast<char>(key.sym - SDLK_a + 1));
-    if (const int code = scanCode(key.scancode, modifiers); code != 0) return keys::extended(code);
-    return {};
+    if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F12)
+        return functionKey(key.scancode - SDL_SCANCODE_F1 + 1);
+    // Letters as the layout has them: Ctrl+C is the key marked C.
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return letterKey(static_cast<char32_t>(key.sym));
+    return Key::Other;
+}
+
+Modifiers modifiersOf(Uint16 mod) {
+    return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_MODE) != 0,
+            (mod & KMOD_GUI) != 0};
+}
+
+// The window manager takes the keyboard for a shortcut of its own (openbox's
+// Alt+Tab) by grabbing it. SDL does not report that as a focus loss, and the
+// keys of the shortcut never reach the window, so it is read from X itself.
+bool keyboardGrabbedAway(const SDL_SysWMmsg& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message.subsystem == SDL_SYSWM_X11) {
+        const XEvent& x = message.msg.x11.event;
+        return x.type == FocusOut && x.xfocus.mode == NotifyGrab;
+    }
+#endif
+    (void)message;
+    return false;
 }
 }  // namespace
 
@@ -126,8 +158,7 @@ struct SdlPlatform::State {
     int audioSampleRate = bellSampleRate;
     bool fullScreen = true;
     bool restored = false;
-    // Set when a key-down already queued the key, so its text input (if any) is not queued twice.
-    bool textTakenByKeyDown = false;
+    SdlKeyEvents keyEvents;
 
     struct Frame {
         int top = 0, left = 0, bottom = 0, right = 0;
@@ -199,13 +230,18 @@ struct SdlPlatform::State {
 };
 
 std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::string& problem) {
+    if (const std::optional<Descriptors> files = fileDescriptors(); files && files->free < descriptorsToOpenDisplay) {
+        problem = "cannot open the display: " + std::string(std::strerror(EMFILE)) + " (" + std::to_string(files->free) +
+                  " free of the limit of " + std::to_string(files->limit) + ", ulimit -n)";
+        return nullptr;
+    }
     int videoStatus = 0;
     {
         QuietStderr quiet;
         videoStatus = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     if (videoStatus != 0) {
-        problem = "no display available: " + oneLine(SDL_GetError());
+        problem = "no display available: " + sdlErrorLine();
         SDL_Quit();
         return nullptr;
     }
@@ -244,9 +280,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::stri
     if (s.fullScreen && SDL_GetDisplayBounds(0, &place) != 0)
         place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::width, Raster::height};
     const Uint32 startMode = s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
-    s.window = SDL_CreateWindow(windowTitle, place.x, place.y, place.w, place.h, startMode | SDL_WINDOW_ALLOW_HIGHDPI);
+    s.window = SDL_CreateWindow(programTitle, place.x, place.y, place.w, place.h, startMode | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
-        problem = "cannot open a window: " + oneLine(SDL_GetError());
+        problem = "cannot open a window: " + sdlErrorLine();
         platform->restoreDisplay();
         return nullptr;
     }
@@ -259,9 +295,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::stri
         SDL_ShowCursor(SDL_DISABLE);
     else
         s.placeWindow();
-    // Nothing reads the mouse or key releases; their events would only wake the waits.
-    for (Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
+    // Nothing reads the mouse; its events would only wake the waits. Key
+    // releases end a tap of Alt, and the window system's own events show
+    // when it takes the keyboard for a shortcut.
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
         SDL_EventState(type, SDL_IGNORE);
+    SDL_EventState(SDL_KEYUP, SDL_ENABLE);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     // A program started from a terminal should take the keyboard at once.
     SDL_RaiseWindow(s.window);
@@ -277,35 +317,68 @@ void SdlPlatform::present(const Raster& raster) {
     s.presenter->present(raster);
 }
 
-void SdlPlatform::pumpEvents(KeyQueue& keys) {
+bool SdlKeyEvents::take(const SDL_Event& event, KeyEvents& events) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            events.push_back({down ? KeyEvent::Kind::Down : KeyEvent::Kind::Up, keyOf(event.key.keysym),
+                              modifiersOf(event.key.keysym.mod), 0});
+            pairing_ = down;
+            pairedSym_ = event.key.keysym.sym;
+            pairedMod_ = event.key.keysym.mod;
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            // The character a key-down typed follows it as text input; text of its own
+            // (from an input method) is one key-down per character.
+            for (char32_t c : decodeUtf8(event.text.text)) {
+                if (pairing_ && !events.empty())
+                    typedBy(events.back(), c);
+                else
+                    events.push_back({KeyEvent::Kind::Down, Key::Other, {}, c});
+                pairing_ = false;
+            }
+            return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+            events.push_back({KeyEvent::Kind::FocusLost, Key::Other, {}, 0});
+            pairing_ = false;
+            return true;
+        case SDL_SYSWMEVENT:
+            if (!event.syswm.msg || !keyboardGrabbedAway(*event.syswm.msg)) return false;
+            events.push_back({KeyEvent::Kind::FocusLost, Key::Other, {}, 0});
+            pairing_ = false;
+            return true;
+        default: return false;
+    }
+}
+
+void SdlKeyEvents::typedBy(KeyEvent& down, char32_t character) const {
+    down.character = character;
+    // SDL reports AltGr as the right Alt key. A character other than the key's
+    // own, typed with it, is AltGr at work (@ on a German Q), not an Alt chord.
+    const auto own = static_cast<char32_t>(pairedSym_);
+    const bool rightAltOnly = (pairedMod_ & KMOD_RALT) != 0 && (pairedMod_ & KMOD_LALT) == 0;
+    if (rightAltOnly && character != own &&
+        !(own >= 'a' && own <= 'z' && character == own - 'a' + 'A')) {
+        down.modifiers.alt = false;
+        down.modifiers.altGraph = true;
+    }
+}
+
+void SdlPlatform::pumpEvents(KeyEvents& events) {
     State& s = *state_;
     if (s.restored) return;
+    s.keyEvents.newBatch();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) throw ProgramEnd{0};
+        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+            (event.key.keysym.mod & KMOD_ALT) != 0 && !event.key.repeat)
+            s.toggleFullScreen();
+        if (s.keyEvents.take(event, events)) continue;
         switch (event.type) {
-            case SDL_QUIT: throw ProgramEnd{0};
-            case SDL_KEYDOWN: {
-                keys.keyDown();
-                const SDL_Keysym& key = event.key.keysym;
-                s.textTakenByKeyDown = false;
-                if (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT) != 0) {
-                    if (!event.key.repeat) s.toggleFullScreen();
-                    break;
-                }
-                std::string text = keyText(key);
-                if (!text.empty()) {
-                    s.textTakenByKeyDown = true;
-                    keys.push(std::move(text));
-                }
-                break;
-            }
-            case SDL_TEXTINPUT:
-                if (!s.textTakenByKeyDown) {
-                    for (const char* c = event.text.text; *c; ++c)
-                        if (*c >= 32 && *c <= 126) keys.push(std::string(1, *c));
-                }
-                s.textTakenByKeyDown = false;
-                break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_EXPOSED: s.presenter->redraw(); break;
@@ -324,8 +397,14 @@ void SdlPlatform::pumpEvents(KeyQueue& keys) {
     }
 }
 
-Ticks SdlPlatform::now() {
+Ticks SdlPlatform::clock() {
     return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+Ticks SdlPlatform::now() { return clock(); }
+
+void SdlPlatform::setOverlay(const ScreenOverlay& overlay) {
+    if (!state_->restored) state_->presenter->setOverlay(overlay);
 }
 
 void SdlPlatform::waitUntil(Ticks deadline) {
@@ -364,10 +443,6 @@ void SdlPlatform::bell() {
     for (std::size_t i = 0; i < tone.size(); ++i)
         tone[i] = (static_cast<int>(i) / halfPeriod) % 2 == 0 ? bellAmplitude : static_cast<std::int16_t>(-bellAmplitude);
     SDL_QueueAudio(s.audio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
-}
-
-void SdlPlatform::showOverlay(Overlay* overlay) {
-    if (state_ && state_->presenter) state_->presenter->showOverlay(overlay);
 }
 
 void SdlPlatform::restoreDisplay() {

@@ -7,15 +7,19 @@
 #include <vector>
 
 #include "platform/argb_rows.h"
+#include "platform/overlay_image.h"
+#include "platform/sdl_overlay.h"
+#include "platform/sdl_platform.h"
 #include "screen/raster.h"
 #include "screen/scaler.h"
 
-namespace {
-// One line naming the problem, whatever SDL put into its message.
-std::string oneLine(std::string text) {
+std::string sdlErrorLine() {
+    std::string text = SDL_GetError();
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return text;
 }
+
+namespace {
 
 // Scales straight into the window's framebuffer, converting to its pixel
 // format on the way, and sends the X server (or whatever holds the window)
@@ -29,15 +33,12 @@ public:
 
     void present(const Raster& raster) override {
         areas_.clear();
-        shown_.updateAreas(
-            raster,
-            [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
-                areas_.push_back({firstColumn, firstRow, lastColumn - firstColumn + 1, rowCount});
-            },
-            overlay_, recheck_);
-        recheck_ = {};
-        if (overlay_) overlay_->clearChanged();
-        if (areas_.empty()) return;
+        shown_.updateAreas(raster, [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
+            areas_.push_back({firstColumn, firstRow, lastColumn - firstColumn + 1, rowCount});
+        });
+        const OverlayPlacement wasPlaced = overlayPlaced_;
+        const bool overlayMoved = placeOverlay();
+        if (areas_.empty() && !overlayMoved) return;
         // The framebuffer is remade on a resize, sometimes before the event
         // says so; a picture of the wrong size is drawn all anew.
         if (!surfaceCurrent()) {
@@ -54,7 +55,10 @@ public:
             rects_.push_back({placed_.x + columns.first, placed_.y + rows.first, columns.last - columns.first + 1,
                               rows.last - rows.first + 1});
         }
+        if (overlayMoved) uncover(wasPlaced);
         unlock();
+        // The staging surface brings the whole picture in, over any panel on it.
+        drawOverlay(overlayMoved || staging_);
         if (!rects_.empty() && SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0)
             recover(Send::asPicture);
     }
@@ -64,11 +68,7 @@ public:
     }
 
     void resized() override { recover(Send::again); }
-    void showOverlay(Overlay* overlay) override {
-        overlay_ = overlay;
-        // The rows an overlay covered, or now covers, are compared afresh.
-        recheck_ = {0, Raster::height - 1};
-    }
+    void setOverlay(const ScreenOverlay& overlay) override { panels_.set(overlay); }
     bool usesRenderer() const override { return false; }
 
 private:
@@ -108,7 +108,66 @@ private:
         if (!lock()) return false;
         scaler_->scaleRows(shown_.indices(), {0, placed_.height - 1}, target());
         unlock();
+        placeOverlay();
+        drawOverlay(true);
         return true;
+    }
+
+    // Places the overlay for the surface and the time as they are now; true
+    // when it moved, changed or faded since it was drawn.
+    bool placeOverlay() {
+        const OverlayPlacement place =
+            panels_.place(width_, height_, {placed_.x, placed_.y, placed_.width, placed_.height}, SdlPlatform::clock());
+        const bool moved = place != overlayPlaced_ || panels_.revision() != overlayRevision_;
+        overlayPlaced_ = place;
+        overlayRevision_ = panels_.revision();
+        return moved;
+    }
+
+    // Draws the picture, and black around it, again where the panels of an
+    // earlier placement were; adds those places to the rectangles to send.
+    void uncover(const OverlayPlacement& was) {
+        const auto restore = [&](const PictureRect& r) {
+            SDL_Rect area{r.x, r.y, r.width, r.height};
+            SDL_FillRect(surface_, &area, SDL_MapRGB(surface_->format, 0, 0, 0));
+            const RowSpan rows{std::max(r.y, placed_.y) - placed_.y,
+                               std::min(r.y + r.height, placed_.y + placed_.height) - 1 - placed_.y};
+            const ColumnSpan columns{std::max(r.x, placed_.x) - placed_.x,
+                                     std::min(r.x + r.width, placed_.x + placed_.width) - 1 - placed_.x};
+            if (!rows.empty() && !columns.empty()) scaler_->scaleRows(shown_.indices(), rows, columns, target());
+            rects_.push_back(area);
+        };
+        if (was.statusShown) restore(was.status);
+        if (was.helpShown) restore(was.help);
+    }
+
+    // Draws the panels over the picture: all of them, or those that a
+    // rectangle about to be sent has drawn over.
+    void drawOverlay(bool all) {
+        const auto draw = [&](bool shown, const PictureRect& r, const OverlayImage& image) {
+            if (!shown || image.empty()) return;
+            SDL_Rect area{r.x, r.y, r.width, r.height};
+            const bool drawnOver = std::any_of(rects_.begin(), rects_.end(), [&](const SDL_Rect& sent) {
+                return SDL_HasIntersection(&sent, &area) == SDL_TRUE;
+            });
+            if (!all && !drawnOver) return;
+            blitImage(image, area);
+            rects_.push_back(area);
+        };
+        draw(overlayPlaced_.statusShown, overlayPlaced_.status, panels_.status());
+        draw(overlayPlaced_.helpShown, overlayPlaced_.help, panels_.help());
+    }
+
+    // Copies the panel's image (its top-left part that fits `area`) into the framebuffer.
+    void blitImage(const OverlayImage& image, SDL_Rect area) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()),
+                                                               image.width, image.height, 32, image.width * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (!from) return;
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_Rect part{0, 0, area.w, area.h};
+        SDL_BlitSurface(from, &part, surface_, &area);
+        SDL_FreeSurface(from);
     }
 
     // A new picture goes out as the changed rectangles do, in one call of
@@ -157,8 +216,9 @@ private:
     std::unique_ptr<SDL_Surface, FreeSurface> staging_;
     // The raster as the framebuffer shows it: only what changes is scaled and sent.
     TextureCopy shown_;
-    Overlay* overlay_ = nullptr;
-    Raster::RowRange recheck_;
+    OverlayPanels panels_;
+    OverlayPlacement overlayPlaced_;
+    unsigned overlayRevision_ = 0;
     std::vector<SDL_Rect> areas_, rects_;
 };
 
@@ -168,6 +228,7 @@ class RendererPresenter : public SdlPresenter {
 public:
     RendererPresenter(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
     ~RendererPresenter() override {
+        overlay_.dropTextures();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
     }
@@ -176,7 +237,7 @@ public:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
-            problem = "cannot draw into the window: " + oneLine(SDL_GetError());
+            problem = "cannot draw into the window: " + sdlErrorLine();
             return false;
         }
         return createTexture(problem);
@@ -192,11 +253,13 @@ public:
     void resized() override { redraw(); }
     // A lost renderer loses its textures: build the texture again from the kept pixels.
     void devicesReset() override {
+        overlay_.dropTextures();
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         std::string ignored;
         if (createTexture(ignored)) render();
     }
+    void setOverlay(const ScreenOverlay& overlay) override { overlay_.set(overlay); }
     bool usesRenderer() const override { return true; }
 
 private:
@@ -208,7 +271,7 @@ private:
                                                                                           : SDL_PIXELFORMAT_ARGB8888;
         texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, Raster::width, Raster::height);
         if (!texture_) {
-            problem = "cannot create the screen texture: " + oneLine(SDL_GetError());
+            problem = "cannot create the screen texture: " + sdlErrorLine();
             return false;
         }
         sendRows(0, Raster::height);
@@ -235,6 +298,7 @@ private:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        overlay_.draw(renderer_, outputWidth, outputHeight, placed, SdlPlatform::clock());
         SDL_RenderPresent(renderer_);
     }
 
@@ -244,6 +308,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     // The raster as the texture holds it: only rows that change are sent, and a lost texture can be rebuilt.
     TextureCopy shown_;
+    SdlOverlay overlay_;
 };
 }  // namespace
 

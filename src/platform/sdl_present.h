@@ -4,9 +4,12 @@
 
 #include "screen/scale_rule.h"
 
-class Overlay;
 class Raster;
+struct ScreenOverlay;
 struct SDL_Window;
+
+// SDL's message of its last error, on one line whatever it holds.
+std::string sdlErrorLine();
 
 // Puts the raster into an SDL window, scaled by the rule of its mode to the
 // window's real size. Part of the SDL backend.
@@ -18,7 +21,8 @@ public:
     static std::unique_ptr<SdlPresenter> open(SDL_Window* window, ScaleMode mode, std::string& problem);
     virtual ~SdlPresenter() = default;
 
-    // Shows the raster as it is now; rows outside raster.dirtyRows() are unchanged since the last call.
+    // Shows the raster as it is now, and the overlay over it; rows outside
+    // raster.dirtyRows() are unchanged since the last call.
     virtual void present(const Raster& raster) = 0;
     // Sends the whole picture again, as it is: the window was uncovered.
     virtual void redraw() = 0;
@@ -26,9 +30,8 @@ public:
     virtual void resized() = 0;
     // The renderer lost its textures (the framebuffer path has none).
     virtual void devicesReset() {}
-    // Draws the overlay over the picture from the next present on (none when
-    // null); the renderer path shows none.
-    virtual void showOverlay(Overlay* overlay) { (void)overlay; }
+    // Shows presenter mode's status and help from the next present on.
+    virtual void setOverlay(const ScreenOverlay& overlay) = 0;
     // Whether the picture goes through a renderer rather than the window's framebuffer.
     virtual bool usesRenderer() const = 0;
 };

@@ -1,8 +1,9 @@
 #pragma once
-#include <string>
 #include <string_view>
 
-// A browser key-down as KeyboardEvent reports it: `key` is the layout's
+#include "screen/key_event.h"
+
+// A browser key event as KeyboardEvent reports it: `key` is the layout's
 // character or the key's name ("Enter", "ArrowLeft", "F5", "Shift").
 struct BrowserKeyDown {
     std::string_view key;
@@ -12,15 +13,10 @@ struct BrowserKeyDown {
     bool meta = false;
 };
 
-// What one key-down does: the key text it queues (empty: none, the key-press
-// signal only) and whether the browser keeps its own action for the key.
-struct BrowserKeyAction {
-    std::string text;
-    bool browserKeepsKey = false;
-};
+// The key event of a browser key-down (or, with `kind` Up, key-up).
+KeyEvent browserKeyEvent(const BrowserKeyDown& event, KeyEvent::Kind kind = KeyEvent::Kind::Down);
 
-// Maps a key-down to the key texts of the desktop program: printable ASCII
-// characters as typed, ENTER as character 13, Ctrl+letter as 1..26, cursor and
-// function keys as character 0 and the PC scan code. Alt and Meta shortcuts,
-// Ctrl with other characters (zoom) and keys without a text stay the browser's.
-BrowserKeyAction browserKeyAction(const BrowserKeyDown& event);
+// Whether the browser keeps its own action for a key-down: Alt chords, Meta
+// shortcuts, Ctrl with characters other than letters (zoom) and every key
+// that queues nothing stay the browser's; keys the program takes do not.
+bool browserKeepsKey(const KeyEvent& down);

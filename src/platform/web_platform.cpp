@@ -4,9 +4,10 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/web_keys.h"
-#include "screen/key_queue.h"
+#include "screen/overlay.h"
 #include "screen/raster.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr const char* canvasSelector = "#screen";
 constexpr PixelFormat canvasFormat{4, 0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u};
 
 // clang-format off
-// Sizes the canvas's pixels to its place on the page in device pixels (it fills the page).
+// Sizes the canvas's pixels to its place on the page in device pixels.
 EM_JS(void, twinFitCanvas, (int* width, int* height), {
     const canvas = document.getElementById("screen");
     const ratio = window.devicePixelRatio || 1;
@@ -30,7 +31,7 @@ EM_JS(void, twinFitCanvas, (int* width, int* height), {
     Module.twinResized = false;
 });
 
-// Whether the page changed size since the canvas was fitted.
+// Whether the canvas's place changed size since it was fitted.
 EM_JS(int, twinResized, (), {
     return Module.twinResized ? 1 : 0;
 });
@@ -79,13 +80,29 @@ EM_JS(void, twinBell, (), {
     }
 });
 
+// Presenter mode's status beside the canvas and its help over it; empty text hides each.
+EM_JS(void, twinShowOverlay, (const char* status, const char* help), {
+    document.getElementById("presenter-status").textContent = UTF8ToString(status);
+    const panel = document.getElementById("presenter-help");
+    panel.textContent = UTF8ToString(help);
+    panel.hidden = panel.textContent === "";
+});
+
+EM_JS(void, twinShowStage, (const char* name, int length), {
+    const stage = UTF8ToString(name, length);
+    document.documentElement.dataset.stage = stage;
+    window.dispatchEvent(new CustomEvent("twinstage", {detail: stage}));
+});
+
 EM_JS(void, twinShowClosingLine, (), {
     document.getElementById("screen").hidden = true;
+    document.getElementById("fullscreen").hidden = true;
     document.getElementById("closing").hidden = false;
 });
 
 EM_JS(void, twinShowMessage, (const char* text), {
     document.getElementById("screen").hidden = true;
+    document.getElementById("fullscreen").hidden = true;
     document.getElementById("hint").hidden = true;
     const message = document.getElementById("message");
     message.textContent = UTF8ToString(text);
@@ -95,26 +112,33 @@ EM_JS(void, twinShowMessage, (const char* text), {
 }  // namespace
 
 WebPlatform::WebPlatform() {
-    emscripten_set_keydown_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onKeyDown);
+    emscripten_set_keydown_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onKey);
+    // Releases end a tap of Alt; leaving the page ends a chord (Alt+Tab).
+    emscripten_set_keyup_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onKey);
+    emscripten_set_blur_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onBlur);
 }
 
-int WebPlatform::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
-    auto& platform = *static_cast<WebPlatform*>(self);
-    const BrowserKeyAction action =
-        browserKeyAction({event->key, event->ctrlKey != 0, event->shiftKey != 0, event->altKey != 0, event->metaKey != 0});
-    if (platform.pendingCount_ < pendingCapacity) platform.pending_[platform.pendingCount_++] = action.text;
+void WebPlatform::arrived(const KeyEvent& event) {
+    pending_.push_back(event);
     twinWakeSleeper();
-    return action.browserKeepsKey ? EM_FALSE : EM_TRUE;
+}
+
+int WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
+    const KeyEvent::Kind kind = eventType == EMSCRIPTEN_EVENT_KEYUP ? KeyEvent::Kind::Up : KeyEvent::Kind::Down;
+    const KeyEvent key = browserKeyEvent(
+        {event->key, event->ctrlKey != 0, event->shiftKey != 0, event->altKey != 0, event->metaKey != 0}, kind);
+    static_cast<WebPlatform*>(self)->arrived(key);
+    return kind == KeyEvent::Kind::Down && !browserKeepsKey(key) ? EM_TRUE : EM_FALSE;
+}
+
+int WebPlatform::onBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebPlatform*>(self)->arrived({KeyEvent::Kind::FocusLost, Key::Other, {}, 0});
+    return EM_FALSE;
 }
 
 void WebPlatform::setScaleMode(ScaleMode mode) {
     scaleMode_ = mode;
     scaler_.reset();
-}
-
-void WebPlatform::showOverlay(Overlay* overlay) {
-    overlay_ = overlay;
-    recheck_ = {0, Raster::height - 1};
 }
 
 void WebPlatform::fitCanvas() {
@@ -129,11 +153,8 @@ void WebPlatform::fitCanvas() {
 }
 
 void WebPlatform::present(const Raster& raster) {
-    const Raster::RowRange alsoRows = recheck_;
-    recheck_ = {};
     if (!scaler_ || twinResized()) {
-        shown_.updateAreas(raster, [](int, int, int, int) {}, overlay_, alsoRows);
-        if (overlay_) overlay_->clearChanged();
+        shown_.updateAreas(raster, [](int, int, int, int) {});
         fitCanvas();
         return;
     }
@@ -145,20 +166,14 @@ void WebPlatform::present(const Raster& raster) {
         scaler_->scaleRows(shown_.indices(), rows, columns, target);
         twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, placed_.x + columns.first,
                     placed_.y + rows.first, columns.last - columns.first + 1, rows.last - rows.first + 1);
-    }, overlay_, alsoRows);
-    if (overlay_) overlay_->clearChanged();
+    });
 }
 
-void WebPlatform::pumpEvents(KeyQueue& keys) {
+void WebPlatform::pumpEvents(KeyEvents& events) {
     // A resized page gets the picture anew at once, also while the program waits for a key.
     if (scaler_ && twinResized()) fitCanvas();
-    for (std::size_t i = 0; i < pendingCount_; ++i) {
-        if (pending_[i].empty())
-            keys.keyDown();
-        else
-            keys.press(std::move(pending_[i]));
-    }
-    pendingCount_ = 0;
+    events.insert(events.end(), pending_.begin(), pending_.end());
+    pending_.clear();
 }
 
 Ticks WebPlatform::now() {
@@ -166,7 +181,7 @@ Ticks WebPlatform::now() {
 }
 
 void WebPlatform::waitUntil(Ticks deadline) {
-    if (pendingCount_ > 0) return;
+    if (!pending_.empty()) return;
     if (deadline == forever) {
         twinSleep(-1);
         return;
@@ -180,10 +195,22 @@ void WebPlatform::bell() { twinBell(); }
 
 void WebPlatform::restoreDisplay() {
     emscripten_html5_remove_all_event_listeners();
+    showStage(ProgramStage::Ended);
     twinShowClosingLine();
 }
 
 void WebPlatform::showMessage(const std::string& text) {
     emscripten_html5_remove_all_event_listeners();
     twinShowMessage(text.c_str());
+}
+
+void WebPlatform::setOverlay(const ScreenOverlay& overlay) {
+    std::string help;
+    for (const std::string& line : overlay.help) help += line + "\n";
+    twinShowOverlay(overlay.status.c_str(), help.c_str());
+}
+
+void WebPlatform::showStage(ProgramStage stage) {
+    const std::string_view name = stageName(stage);
+    twinShowStage(name.data(), static_cast<int>(name.size()));
 }

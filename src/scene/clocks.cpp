@@ -4,6 +4,8 @@
 
 #include "model/scene_state.h"
 #include "screen/graphics.h"
+#include "screen/palette.h"
+#include "screen/single_precision.h"
 
 namespace {
 constexpr float leftX = -200;
@@ -12,11 +14,6 @@ constexpr float dialRadius = 40;
 constexpr double handLength = 30;
 constexpr float leftBarX = -280;
 constexpr float rightBarX = 280;
-constexpr int magenta = 13;
-constexpr int orange = 6;
-constexpr int green = 2;
-
-float single(double value) { return static_cast<float>(value); }
 
 void drawHand(SceneState& s, Screen& screen, float cx, float cy, float time, int colour) {
     s.handAngle = single(double{time} * s.pi * 0.5 / s.halfTrip);
@@ -41,13 +38,14 @@ void drawDials(SceneState& s, Screen& screen) {
     drawArc(screen, Point::at(leftX, s.topRowY), dialRadius, 0, s.pi, colourNumber(s.leftTopColour));
     drawArc(screen, Point::at(leftX, s.bottomRowY), dialRadius, 0, s.pi, colourNumber(s.leftBottomColour));
     const float m = single(0.5 * pi * s.beta * s.beta);
-    drawArc(screen, Point::at(leftX, s.bottomRowY), dialRadius, single(0.5 * pi - m), single(0.5 * pi + m), magenta);
+    drawArc(screen, Point::at(leftX, s.bottomRowY), dialRadius, single(0.5 * pi - m), single(0.5 * pi + m),
+            colour::magenta);
     const float outEnd = single(0.5 * pi / s.gamma);
     const float backEnd = single(pi / s.gamma);
-    drawArc(screen, Point::at(rightX, s.topRowY), dialRadius, 0, outEnd, orange);
-    drawArc(screen, Point::at(rightX, s.topRowY), dialRadius, outEnd, backEnd, green);
-    drawArc(screen, Point::at(rightX, s.bottomRowY), dialRadius, 0, outEnd, orange);
-    drawArc(screen, Point::at(rightX, s.bottomRowY), dialRadius, outEnd, backEnd, green);
+    drawArc(screen, Point::at(rightX, s.topRowY), dialRadius, 0, outEnd, colour::orange);
+    drawArc(screen, Point::at(rightX, s.topRowY), dialRadius, outEnd, backEnd, colour::green);
+    drawArc(screen, Point::at(rightX, s.bottomRowY), dialRadius, 0, outEnd, colour::orange);
+    drawArc(screen, Point::at(rightX, s.bottomRowY), dialRadius, outEnd, backEnd, colour::green);
 }
 
 void drawClockHands(SceneState& s, Screen& screen) {
@@ -56,15 +54,15 @@ void drawClockHands(SceneState& s, Screen& screen) {
     const double barHeight = double{s.topRowY} - s.bottomRowY;
     const float leftEnd = single(std::fabs(double{s.leftDistance}) * barHeight / s.maxDistance + s.bottomRowY);
     drawLine(screen, Point::at(leftBarX, s.bottomRowY), Point::at(leftBarX, leftEnd), colourNumber(s.leftBottomColour));
-    drawLine(screen, Point::graphicsPosition(), Point::at(leftBarX, s.topRowY), 0);
+    drawLine(screen, Point::graphicsPosition(), Point::at(leftBarX, s.topRowY), colour::black);
 
     const float rightEnd = single(std::fabs(double{s.rightDistance}) * barHeight / s.maxDistance + s.bottomRowY);
-    drawLine(screen, Point::at(rightBarX, s.topRowY), Point::at(rightBarX, rightEnd), 0);
+    drawLine(screen, Point::at(rightBarX, s.topRowY), Point::at(rightBarX, rightEnd), colour::black);
     if (s.rightTopColour != s.rightBottomColour)
         drawLine(screen, Point::graphicsPosition(), Point::offset(0, single(-barHeight / s.gamma)),
                  colourNumber(s.rightTopColour));
     drawLine(screen, Point::graphicsPosition(), Point::at(rightBarX, s.bottomRowY), colourNumber(s.rightBottomColour));
-    setPixel(screen, Point::offset(0, 0), 0);
+    setPixel(screen, Point::offset(0, 0), colour::black);
 }
 
-void eraseClockHands(SceneState& s, Screen& screen) { drawHands(s, screen, 0); }
+void eraseClockHands(SceneState& s, Screen& screen) { drawHands(s, screen, colour::black); }

@@ -2,12 +2,13 @@
 
 #include "model/scene_state.h"
 #include "screen/graphics.h"
+#include "screen/palette.h"
 #include "screen/text.h"
 
 void drawObservationHeader(const SceneState& state, Screen& screen, std::string_view headerTemplate) {
     clearScreen(screen);
     setTextCursor(screen, 3, 35);
-    setTextColour(screen, 11);
+    setTextColour(screen, colour::lightCyan);
     printWithTemplate(screen, headerTemplate, state.beta);
 }
 

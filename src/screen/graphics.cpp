@@ -10,6 +10,7 @@
 #include "screen/extended_precision.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "screen/single_precision.h"
 
 namespace {
 
@@ -191,8 +192,8 @@ void walkCircle(std::int64_t r, Candidate candidate) {
     }
 }
 
-std::uint8_t drawingColour(Screen& screen, int colour) {
-    if (colour < 0) illegalFunctionCall(screen);
+std::uint8_t drawingColour(int colour) {
+    if (colour < 0) illegalFunctionCall();
     return static_cast<std::uint8_t>(colour > 15 ? 15 : colour);
 }
 
@@ -214,8 +215,8 @@ Pixel resolve(Screen& screen, Point point) {
             moveGraphicsPosition(screen, point.x, point.y);
             break;
         case Point::Kind::Relative:
-            moveGraphicsPosition(screen, static_cast<float>(static_cast<double>(position.x) + point.x),
-                                 static_cast<float>(static_cast<double>(position.y) + point.y));
+            moveGraphicsPosition(screen, single(static_cast<double>(position.x) + point.x),
+                                 single(static_cast<double>(position.y) + point.y));
             break;
     }
     return {position.px, position.py};
@@ -231,8 +232,8 @@ void pixelToWorld(Screen& screen) {
     }
     const double xPerPixel = 1 / w.sx;
     const double yPerPixel = 1 / w.sy;
-    p.x = static_cast<float>(p.px * xPerPixel + w.xmin);
-    p.y = static_cast<float>(w.ymax - p.py * yPerPixel);
+    p.x = single(p.px * xPerPixel + w.xmin);
+    p.y = single(w.ymax - p.py * yPerPixel);
 }
 
 }  // namespace
@@ -245,7 +246,7 @@ Pixel worldToPixel(const WorldWindow& window, float x, float y) {
 
 void setWorldWindow(Screen& screen, float x1, float y1, float x2, float y2) {
     const bool finite = std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
-    if (!finite || x1 == x2 || y1 == y2) illegalFunctionCall(screen);
+    if (!finite || x1 == x2 || y1 == y2) illegalFunctionCall();
     WorldWindow& w = screen.window;
     w.active = true;
     w.xmin = std::min(x1, x2);
@@ -264,14 +265,14 @@ void resetGraphicsPosition(Screen& screen) {
 }
 
 void drawLine(Screen& screen, Point from, Point to, int colour) {
-    const std::uint8_t c = drawingColour(screen, colour);
+    const std::uint8_t c = drawingColour(colour);
     const Pixel start = resolve(screen, from);
     const Pixel end = resolve(screen, to);
     drawPixelLine(screen.raster, start, end, c);
 }
 
 void drawBox(Screen& screen, Point corner1, Point corner2, int colour) {
-    const std::uint8_t c = drawingColour(screen, colour);
+    const std::uint8_t c = drawingColour(colour);
     const Pixel p1 = resolve(screen, corner1);
     const Pixel p2 = resolve(screen, corner2);
     Raster& raster = screen.raster;
@@ -282,10 +283,10 @@ void drawBox(Screen& screen, Point corner1, Point corner2, int colour) {
 }
 
 void drawArc(Screen& screen, Point centre, float radius, float startAngle, float endAngle, int colour) {
-    const std::uint8_t c = drawingColour(screen, colour);
+    const std::uint8_t c = drawingColour(colour);
     // Written as negated comparisons so that NaN is refused too.
     if (!(radius >= 0) || !(std::fabs(startAngle) <= largestAngle) || !(std::fabs(endAngle) <= largestAngle))
-        illegalFunctionCall(screen);
+        illegalFunctionCall();
     const Pixel middle = resolve(screen, centre);
     const double pixelRadius = std::nearbyint(static_cast<double>(radius) * screen.window.sx);
     // No circle wider than this can reach the screen from a 16-bit centre.
@@ -305,7 +306,7 @@ void drawArc(Screen& screen, Point centre, float radius, float startAngle, float
 }
 
 void setPixel(Screen& screen, Point point, int colour) {
-    const std::uint8_t c = drawingColour(screen, colour);
+    const std::uint8_t c = drawingColour(colour);
     const Pixel pixel = resolve(screen, point);
     if (insideClip(pixel.x, pixel.y)) screen.raster.set(pixel.x, pixel.y, c);
 }

@@ -19,12 +19,16 @@ Ticks waitLength(int seconds) {
     return Ticks(static_cast<long long>(static_cast<double>(ticks) * 1e9 / ticksPerSecond));
 }
 
-std::string waitForKey(Screen& screen) {
+// The next key for the line editor. Keys queued before come first; after them
+// the key events are taken one at a time, as the editor asks, so that a burst
+// of typing larger than the queue loses nothing.
+std::string nextTypedKey(Screen& screen) {
     for (;;) {
-        serviceEvents(screen);
-        std::string key = screen.keys.poll();
-        if (!key.empty()) return key;
-        screen.platform.waitUntil(forever);
+        presentIfChanged(screen);
+        if (std::string key = screen.keys.poll(); !key.empty()) return key;
+        if (takeKeyEvent(screen)) continue;
+        fetchKeyEvents(screen);
+        if (screen.keyEvents.empty()) screen.platform.waitUntil(forever);
     }
 }
 
@@ -59,7 +63,7 @@ std::string pollKey(Screen& screen) {
 }
 
 void waitSecondsOrKey(Screen& screen, int seconds) {
-    if (seconds < 0) illegalFunctionCall(screen);
+    if (seconds < 0) illegalFunctionCall();
     // Key-downs that happened before the call must not end it.
     serviceEvents(screen);
     screen.keys.lowerSignal();
@@ -79,7 +83,7 @@ float readNumber(Screen& screen, std::string_view prompt) {
         LineEcho echo{screen.text.row, screen.text.column, 0};
         LineEditor editor;
         for (bool finished = false; !finished;) {
-            switch (editor.apply(waitForKey(screen))) {
+            switch (editor.apply(nextTypedKey(screen))) {
                 case LineEditor::Outcome::Edited: echo.show(screen, editor.text()); break;
                 case LineEditor::Outcome::Refused: screen.platform.bell(); break;
                 case LineEditor::Outcome::Finished:
@@ -89,7 +93,7 @@ float readNumber(Screen& screen, std::string_view prompt) {
                 case LineEditor::Outcome::Break:
                     echo.show(screen, editor.text());
                     lineBreak(screen);
-                    failWithMessage(screen, "*Break*", 0);
+                    throw StopWithMessage{"*Break*", 0};
             }
         }
         lineBreak(screen);

@@ -1,6 +1,6 @@
 #include "screen/line_editor.h"
 
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 
 namespace {
 constexpr std::size_t tabWidth = 8;

@@ -1,9 +1,10 @@
 #pragma once
 #include <chrono>
 
-class KeyQueue;
-class Overlay;
+#include "screen/key_event.h"
+
 class Raster;
+struct ScreenOverlay;
 
 // Monotonic time as the platform counts it.
 using Ticks = std::chrono::nanoseconds;
@@ -15,9 +16,9 @@ public:
     virtual ~Platform() = default;
     // Shows the raster as it is now; rows outside raster.dirtyRows() are unchanged since the last call.
     virtual void present(const Raster& raster) = 0;
-    // Moves pending keyboard events into the queue, in arrival order. A request
+    // Appends pending keyboard events to `events`, in arrival order. A request
     // to close the window throws ProgramEnd.
-    virtual void pumpEvents(KeyQueue& keys) = 0;
+    virtual void pumpEvents(KeyEvents& events) = 0;
     virtual Ticks now() = 0;
     // Sleeps until the deadline, or less when an event arrives first. Never busy-waits.
     virtual void waitUntil(Ticks deadline) = 0;
@@ -25,11 +26,9 @@ public:
     virtual void bell() = 0;
     // Gives the display back as it was before the program started.
     virtual void restoreDisplay() = 0;
-    // Shows the overlay over the picture from the next present on (none when
-    // null), without touching the raster; the overlay must live until replaced.
-    // Each present, also of an unchanged raster, takes in the rows it changed
-    // and clears that mark. Platforms that show nothing ignore it.
-    virtual void showOverlay(Overlay* overlay) { (void)overlay; }
+    // Presenter mode's status and help, shown from the next present on; drawn
+    // on the screen only, never into the raster. Platforms without a place for it ignore it.
+    virtual void setOverlay(const ScreenOverlay&) {}
 };
 
 inline constexpr Ticks forever = Ticks::max();

@@ -1,10 +1,12 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 // The 640 x 480 screen as colour indices 0..15, row 0 at the top. It remembers
 // which rows changed since the last present, so a backend can upload only those.
+// Builds without NDEBUG (debug and sanitized) check every access against the bounds.
 class Raster {
 public:
     static constexpr int width = 640;
@@ -25,6 +27,7 @@ public:
 
     // Fills rows [firstRow, firstRow + rowCount) of columns [x, x + w) with one colour.
     void fillRect(int x, int y, int w, int h, std::uint8_t colour) {
+        assert(w >= 0 && h >= 0 && x + w <= width && y + h <= height);
         for (int row = y; row < y + h; ++row) std::fill_n(&pixels_[index(x, row)], w, colour);
         markRows(y, y + h - 1);
     }
@@ -33,6 +36,7 @@ public:
 
     // Moves rows [sourceRow, sourceRow + rowCount) to start at destinationRow.
     void moveRows(int destinationRow, int sourceRow, int rowCount) {
+        assert(rowCount >= 0 && destinationRow + rowCount <= height && sourceRow + rowCount <= height);
         std::copy_n(&pixels_[index(0, sourceRow)], rowCount * width, &pixels_[index(0, destinationRow)]);
         markRows(destinationRow, destinationRow + rowCount - 1);
     }
@@ -52,7 +56,10 @@ public:
     friend bool operator==(const Raster& a, const Raster& b) { return a.pixels_ == b.pixels_; }
 
 private:
-    static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x); }
+    static std::size_t index(int x, int y) {
+        assert(x >= 0 && x < width && y >= 0 && y < height);
+        return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+    }
     void markRows(int first, int last) {
         dirty_.first = std::min(dirty_.first, first);
         dirty_.last = std::max(dirty_.last, last);

@@ -8,9 +8,25 @@ void presentIfChanged(Screen& screen) {
     screen.raster.clearDirty();
 }
 
+void fetchKeyEvents(Screen& screen) { screen.platform.pumpEvents(screen.keyEvents); }
+
+bool takeKeyEvent(Screen& screen) {
+    if (screen.keyEvents.empty()) return false;
+    const KeyEvent event = screen.keyEvents.front();
+    screen.keyEvents.pop_front();
+    screen.keys.press(screen.keyPresses.take(event));
+    return true;
+}
+
+void takeKeyEvents(Screen& screen) {
+    while (takeKeyEvent(screen)) {
+    }
+}
+
 void serviceEvents(Screen& screen) {
     presentIfChanged(screen);
-    screen.platform.pumpEvents(screen.keys);
+    fetchKeyEvents(screen);
+    takeKeyEvents(screen);
 }
 
 void setGraphicsMode(Screen& screen) {
@@ -31,7 +47,8 @@ void holdFrame(Screen& screen) {
     if (deadline < now) deadline = now + framePeriod;
     while (now < deadline) {
         screen.platform.waitUntil(deadline);
-        screen.platform.pumpEvents(screen.keys);
+        fetchKeyEvents(screen);
+        takeKeyEvents(screen);
         now = screen.platform.now();
     }
     screen.frameDeadline = deadline;

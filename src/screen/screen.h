@@ -3,9 +3,12 @@
 #include <functional>
 #include <optional>
 
+#include "screen/key_event.h"
+#include "screen/key_press.h"
 #include "screen/key_queue.h"
 #include "screen/platform.h"
 #include "screen/raster.h"
+#include "screen/stage.h"
 
 // The world window: bounds and scales of the world-to-pixel mapping.
 struct WorldWindow {
@@ -39,6 +42,9 @@ public:
     WorldWindow window;
     GraphicsPosition position;
     TextState text;
+    // Key events the platform handed in that are not yet key presses, oldest first.
+    KeyEvents keyEvents;
+    KeyPresses keyPresses;
     KeyQueue keys;
     // Deadline of the frame being held; empty when the previous frame pause
     // was not the last thing that waited.
@@ -47,12 +53,23 @@ public:
     std::function<void()> onFramePause;
     // Called with every world point mapped to a pixel; lets tests see the coordinates the program draws at.
     std::function<void(float x, float y)> onWorldPoint;
+    // Where the program waits for the user; set through StageScope.
+    ProgramStage stage = ProgramStage::Running;
+    // Called at every change of stage; lets a front end show the controls that act there.
+    std::function<void(ProgramStage)> onStageChange;
 };
 
 // Shows the raster if anything changed since it was last shown.
 void presentIfChanged(Screen& screen);
 // Presents what has changed and takes in pending key events.
 void serviceEvents(Screen& screen);
+// Asks the platform for the key events that arrived since it was last asked.
+void fetchKeyEvents(Screen& screen);
+// Takes the oldest fetched key event as a key press: it may raise the signal and
+// queue a key, which the queue drops when full. False when none was fetched.
+bool takeKeyEvent(Screen& screen);
+// Takes every fetched key event.
+void takeKeyEvents(Screen& screen);
 
 // Switches to the 640 x 480, 16-colour screen: all pixels 0, text cursor at
 // row 1, column 1, text colour 15, no world window, graphics position at pixel (320, 240).

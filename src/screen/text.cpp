@@ -49,13 +49,13 @@ void clearScreen(Screen& screen) {
 }
 
 void setTextCursor(Screen& screen, int row, int column) {
-    if (row < 1 || row > 30 || column < 1 || column > 80) illegalFunctionCall(screen);
+    if (row < 1 || row > 30 || column < 1 || column > 80) illegalFunctionCall();
     screen.text.row = row;
     screen.text.column = column;
 }
 
 void setTextColour(Screen& screen, int colour) {
-    if (colour < 0 || colour > 15) illegalFunctionCall(screen);
+    if (colour < 0 || colour > 15) illegalFunctionCall();
     screen.text.colour = colour;
 }
 
@@ -94,7 +94,7 @@ void printLine(Screen& screen, std::string_view text) {
 
 void printWithTemplate(Screen& screen, std::string_view numericTemplate, float value) {
     NumericTemplate parts;
-    if (!parseTemplate(numericTemplate, parts)) illegalFunctionCall(screen);
+    if (!parseTemplate(numericTemplate, parts)) illegalFunctionCall();
     printText(screen, parts.before);
     printText(screen, formatField(value, parts.integerPlaces, parts.decimalPlaces));
     printText(screen, parts.after);

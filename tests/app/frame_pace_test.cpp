@@ -31,7 +31,7 @@ TEST(FramePace, AfterAStallEveryFrameIsStillShownAndThePaceResumesWithoutCatchin
         SCOPED_TRACE(c.name);
         ScriptedPlatform platform;
         Screen screen(platform);
-        scriptStart(platform, "0.5\r");
+        platform.pageThroughIntroduction("0.5\r");
         std::vector<Ticks> times;
         screen.onFramePause = [&] {
             times.push_back(platform.now());

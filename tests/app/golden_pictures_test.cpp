@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/program.h"
 #include "platform/scripted_platform.h"
@@ -10,19 +11,34 @@
 #include "png_image.h"
 
 namespace {
-// The picture last shown when SPACE, pressed at `spaceAt`, ends a run at 0.5.
-Raster lastPictureWithSpaceAt(Ticks spaceAt) {
+// The picture last shown when SPACE, pressed at `spaceAt`, ends a run at the typed speed.
+Raster lastPictureWithSpaceAt(std::string_view typedSpeed, Ticks spaceAt) {
     ScriptedPlatform platform;
     Screen screen(platform);
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
-    platform.typeAt(seconds(3), "0.5\r");
+    platform.pageThroughIntroduction(typedSpeed);
     platform.keyAt(spaceAt, " ");
     try {
         runProgram(screen);
     } catch (const ProgramEnd&) {
     }
     return platform.lastPresented;
+}
+
+// The picture shown at the given frame pause (counted from 0) of a run at the typed speed.
+Raster pictureAtFramePause(std::string_view typedSpeed, int framePause) {
+    ScriptedPlatform platform;
+    Screen screen(platform);
+    platform.pageThroughIntroduction(typedSpeed);
+    int pauses = 0;
+    Raster shown;
+    screen.onFramePause = [&] {
+        if (pauses++ == framePause) shown = platform.lastPresented;
+    };
+    try {
+        runProgram(screen);
+    } catch (const ScriptedPlatform::ScriptExhausted&) {
+    }
+    return shown;
 }
 
 int differingPixels(const Raster& a, const Raster& b) {
@@ -46,11 +62,21 @@ void expectMatchesGolden(const Raster& actual, const std::string& name) {
 }
 }  // namespace
 
-TEST(GoldenPictures, PauseAfterObservationOneAtHalfLightSpeed) {
-    // SPACE during observation 1 ends the program at the pause, after its three seconds.
-    expectMatchesGolden(lastPictureWithSpaceAt(seconds(10)), "pause-0.5");
+TEST(GoldenPictures, PauseAfterObservationOneAndFinalPromptAfterObservationTwo) {
+    struct Case {
+        const char* typedSpeed;
+        const char* name;
+    };
+    for (const Case& c : {Case{"0.5\r", "0.5"}, Case{"0.1\r", "0.1"}, Case{"0.9999\r", "0.9999"}}) {
+        SCOPED_TRACE(c.name);
+        // SPACE during observation 1 ends the program at the pause, after its three seconds.
+        expectMatchesGolden(lastPictureWithSpaceAt(c.typedSpeed, seconds(10)), std::string("pause-") + c.name);
+        expectMatchesGolden(lastPictureWithSpaceAt(c.typedSpeed, seconds(150)), std::string("final-") + c.name);
+    }
 }
 
-TEST(GoldenPictures, FinalPromptAfterObservationTwoAtHalfLightSpeed) {
-    expectMatchesGolden(lastPictureWithSpaceAt(seconds(150)), "final-0.5");
+TEST(GoldenPictures, MiddleOfTheTurnAroundOfObservationTwoAtHalfLightSpeed) {
+    // Observation 1's 2002 frames, observation 2's 867 out-trip frames and the
+    // pause that starts the turn-around, then 34 of the 68 frames from v to 0.
+    expectMatchesGolden(pictureAtFramePause("0.5\r", 2002 + 867 + 1 + 34), "turn-around-0.5");
 }

@@ -4,8 +4,11 @@
 
 #include "app/intro_pages.h"
 #include "app/program.h"
+#include "app/title_block.h"
 #include "platform/scripted_platform.h"
+#include "screen/key_table.h"
 #include "screen/keyboard.h"
+#include "screen/program_title.h"
 #include "screen/screen.h"
 #include "support/cells.h"
 
@@ -23,8 +26,7 @@ struct IntroPages : ::testing::Test {
 }  // namespace
 
 TEST_F(IntroPages, EachPageShowsTitleBlockLinesAndKeyRequest) {
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
+    platform.pageThroughIntroduction();
     showIntroPages(screen);
     ASSERT_EQ(2u, pages.size());
     const std::string request = std::string(14, ' ') + "-> PRESS KEY...";
@@ -53,12 +55,11 @@ TEST_F(IntroPages, EachPageShowsTitleBlockLinesAndKeyRequest) {
 }
 
 TEST_F(IntroPages, KeyPressedBeforeAPageWaitsDoesNotDismissIt) {
-    platform.keyAt(seconds(0), "early");
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
+    platform.keyAt(seconds(0), "e");
+    platform.pageThroughIntroduction();
     showIntroPages(screen);
     EXPECT_EQ(seconds(2), platform.now());
-    // Page 1 took "early", page 2 took "a" and "b".
+    // Page 1 took "e", page 2 took "a" and "b".
     EXPECT_EQ("", pollKey(screen));
 }
 

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "platform/scripted_platform.h"
 #include "screen/key_queue.h"
+#include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "support/reference_run.h"
@@ -56,7 +57,7 @@ TEST(KeyFlood, ThousandKeysKeepTheFifteenOldestThePaceAndTheOldestIsTheAnswer) {
 
         ScriptedPlatform platform;
         Screen screen(platform);
-        scriptStart(platform, "0.5\r");
+        platform.pageThroughIntroduction("0.5\r");
         for (int i = 0; i < floodSize; ++i) platform.keyAt(from + (to - from) * i / (floodSize - 1), floodKey(i));
         // A key press that only ends the final prompt's wait: the answer is what the queue holds.
         platform.modifierAt(reference.back() + seconds(5));

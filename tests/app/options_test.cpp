@@ -22,6 +22,7 @@ TEST(PageAddress, FieldsAreTheCommandLineOptions) {
         {"?speed=0.5", false, 0.5f},    {"speed=0.5", false, 0.5f},      {"?window&speed=.25", true, 0.25f},
         {"?&speed=0.9999&", false, 0.9999f}, {"?speed=%2E5", false, 0.5f}, {"?sp%65ed=0.5", false, 0.5f},
         {"?speed=+0.5+", false, 0.5f},  {"?speed=5D-1", false, 0.5f},
+        {"?touch", false, -1},          {"?touch&speed=0.5", false, 0.5f},
     };
     for (const auto& c : cases) {
         const CommandLine line = parsePageQuery(c.query);
@@ -44,6 +45,7 @@ TEST(PageAddress, RefusedFieldsAreOneLineNamingThem) {
         {"?speed=0.5%", "twin-paradox: speed: \"0.5%\" is not a number"},
         {"?speed", "twin-paradox: speed needs a value: speed=BETA"},
         {"?window=1", "twin-paradox: window takes no value"},
+        {"?touch=1", "twin-paradox: touch takes no value"},
         {"?speed=0.5&velocity=0.5", "twin-paradox: unknown page option \"velocity\""},
         {"?=0.5", "twin-paradox: unknown page option \"\""},
     };

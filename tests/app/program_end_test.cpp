@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -8,13 +9,15 @@
 
 #include "app/program.h"
 #include "platform/scripted_platform.h"
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
+#include "screen/program_end.h"
 #include "screen/screen.h"
+#include "screen/text.h"
 #include "support/cells.h"
 #include "support/reference_run.h"
 
 namespace {
-constexpr Ticks closeLimit = std::chrono::milliseconds(100);
+constexpr Ticks closeLimit = std::chrono::milliseconds(20);
 
 struct Stage {
     std::string name;
@@ -27,7 +30,8 @@ struct Stage {
 
 // Every stage of a run at 0.5, from the frame times of a run without a close:
 // the five long gaps between frames are observation 1's wait at the turn-around,
-// the pause between the observations and observation 2's three waits.
+// the pause between the observations and observation 2's three waits. Then
+// some fixed moments of the run.
 std::vector<Stage> stagesOfARun() {
     const std::vector<Ticks> times = frameTimesOfOneRepeat("0.5\r");
     const std::vector<std::size_t> gapStarts = longWaitsAfter(times);
@@ -50,6 +54,11 @@ std::vector<Stage> stagesOfARun() {
         stage.text = std::move(text);
         return stage;
     };
+    const auto atSecond = [&](double second) {
+        const Ticks at = seconds(second);
+        const auto before = std::count_if(times.begin(), times.end(), [&](Ticks t) { return t < at; });
+        return Stage{"at " + std::to_string(second) + " s", at, static_cast<int>(before)};
+    };
     const std::string prompt = "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ";
     return {
         {"first introduction page", seconds(0.5), 0, 6, 65, 2, "1/2"},
@@ -68,6 +77,7 @@ std::vector<Stage> stagesOfARun() {
         amongFrames("observation 2, back-trip", gapStarts[4] + 1, 400),
         {"final prompt", times.back() + seconds(10), last + 1, 1, 1, 11,
          "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)"},
+        atSecond(0.5), atSecond(2.5), atSecond(10), atSecond(36), atSecond(38), atSecond(60), atSecond(200),
     };
 }
 
@@ -90,10 +100,10 @@ struct EndedRun {
 
 TEST(ProgramEnd, ClosingTheWindowAtEveryStageEndsAtOnceWithStatusZeroAndTheDisplayRestored) {
     const std::vector<Stage> stages = stagesOfARun();
-    ASSERT_EQ(15u, stages.size()) << "a run at 0.5 should have five long waits between frames";
+    ASSERT_EQ(22u, stages.size()) << "a run at 0.5 should have five long waits between frames";
     for (const Stage& stage : stages) {
         EndedRun r;
-        scriptStart(r.platform, "0.5\r");
+        r.platform.pageThroughIntroduction("0.5\r");
         r.platform.quitAt(stage.closeAt);
         r.run();
         ASSERT_TRUE(r.exitStatus.has_value()) << stage.name;
@@ -124,7 +134,7 @@ TEST(ProgramEnd, ClosingTheWindowWhileAMessageWaitsForAKeyEndsWithStatusZero) {
     };
     for (const Case& c : cases) {
         EndedRun r;
-        scriptStart(r.platform, c.typed);
+        r.platform.pageThroughIntroduction(c.typed);
         r.platform.quitAt(seconds(3.5));
         r.run();
         ASSERT_TRUE(r.exitStatus.has_value()) << c.name;
@@ -132,6 +142,36 @@ TEST(ProgramEnd, ClosingTheWindowWhileAMessageWaitsForAKeyEndsWithStatusZero) {
         EXPECT_EQ(seconds(3.5), r.platform.now()) << c.name;
         EXPECT_EQ(1, r.platform.restoreCount) << c.name;
         EXPECT_TRUE(textShows(r.platform.lastPresented, c.row, 1, c.shown, 11)) << c.name;
+    }
+}
+
+TEST(ProgramEnd, AStopShowsItsMessageBelowTheTextWaitsForAKeyAndEndsWithItsStatus) {
+    struct Case {
+        std::string name;
+        StopWithMessage stop;
+        int row, column;  // the text cursor when the program stopped
+        int messageRow;
+    };
+    const Case cases[] = {
+        {"refused operation in the middle of a row", {"Illegal function call", 1}, 8, 20, 9},
+        {"break at the start of a row", {"*Break*", 0}, 9, 1, 9},
+    };
+    for (const Case& c : cases) {
+        ScriptedPlatform platform;
+        Screen screen(platform);
+        setGraphicsMode(screen);
+        setTextCursor(screen, c.row, c.column);
+        platform.keyAt(seconds(2), "k");
+        std::optional<int> status;
+        try {
+            endAfterMessage(screen, c.stop);
+        } catch (const ProgramEnd& end) {
+            status = end.exitStatus;
+        }
+        EXPECT_EQ(c.stop.exitStatus, status) << c.name;
+        EXPECT_EQ(seconds(2), platform.now()) << c.name;
+        EXPECT_TRUE(textShows(screen.raster, c.messageRow, 1, c.stop.message, 15)) << c.name;
+        EXPECT_TRUE(textShows(screen.raster, c.messageRow + 1, 1, "Hit any key to return to system", 15)) << c.name;
     }
 }
 
@@ -150,7 +190,7 @@ TEST(ProgramEnd, EveryWayOutRestoresTheDisplayExactlyOnce) {
     };
     for (const Case& c : cases) {
         EndedRun r;
-        scriptStart(r.platform, c.typed);
+        r.platform.pageThroughIntroduction(c.typed);
         if (c.spaceAt) r.platform.keyAt(*c.spaceAt, " ");
         r.run();
         ASSERT_TRUE(r.exitStatus.has_value()) << c.name;
@@ -178,7 +218,7 @@ private:
 TEST(ProgramEnd, UnexpectedFailureIsToldOnOneLineWithStatusOneAndTheDisplayRestored) {
     FailingPlatform platform(3);
     Screen screen(platform);
-    scriptStart(platform, "0.5\r");
+    platform.pageThroughIntroduction("0.5\r");
     std::ostringstream errors;
     EXPECT_EQ(1, runProgramToEnd(screen, errors));
     EXPECT_EQ("twin-paradox: the display went away\n", errors.str());

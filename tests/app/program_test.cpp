@@ -3,8 +3,11 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/title_block.h"
 #include "platform/scripted_platform.h"
+#include "screen/key_table.h"
 #include "screen/program_end.h"
+#include "screen/program_title.h"
 #include "screen/screen.h"
 #include "support/cells.h"
 
@@ -27,11 +30,8 @@ struct ProgramRun {
     Outcome outcome;
     std::vector<Ticks> frameTimes;
 
-    // Pages through the introduction with two keys and types the speed at 3 s.
     explicit ProgramRun(std::string_view typedSpeed) {
-        platform.keyAt(seconds(1), "a");
-        platform.keyAt(seconds(2), "b");
-        platform.typeAt(seconds(3), typedSpeed);
+        platform.pageThroughIntroduction(typedSpeed);
     }
 
     Outcome& run() {
@@ -168,18 +168,6 @@ TEST(FinalPrompt, RepeatShowsTheSameFramesAsTheFirstRun) {
     }
     EXPECT_EQ(static_cast<std::size_t>(framesPerRepeatAtHalf), firstRun.size());
     EXPECT_TRUE(firstRun == repeat);
-}
-
-TEST(ProgramWindow, ClosingTheWindowEndsTheProgramAtAnyStage) {
-    for (double at : {0.5, 2.5, 10.0, 36.0, 38.0, 60.0, 200.0}) {
-        ProgramRun r("0.5\r");
-        r.platform.quitAt(seconds(at));
-        r.platform.keyAt(afterFirstRepeat + seconds(100), " ");
-        const Outcome& o = r.run();
-        EXPECT_TRUE(o.ended) << at;
-        EXPECT_EQ(0, o.exitStatus) << at;
-        EXPECT_LT(o.at - seconds(at), seconds(0.02)) << at;
-    }
 }
 
 namespace {

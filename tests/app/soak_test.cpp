@@ -85,7 +85,7 @@ TEST(Soak, HundredRepeatsAtOneSpeedShowTheSameFramesAndKeepTheirMemory) {
 
     ScriptedPlatform platform;
     Screen screen(platform);
-    scriptStart(platform, soakSpeed);
+    platform.pageThroughIntroduction(soakSpeed);
     for (int repeat = 1; repeat < repeatCount; ++repeat) platform.keyAt(answerInterval * repeat, "x");
     platform.keyAt(answerInterval * repeatCount, " ");
 

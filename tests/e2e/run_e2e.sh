@@ -148,20 +148,56 @@ expect_exit "window closed" 2000 0
 # A whole run at 0.5: both observations play in real time, and the pictures at
 # the pause and at the final prompt are the ones the unit tests keep.
 data=$(realpath "$(dirname "$0")/../data")
+# Along the way, the shortcuts of the window system are no key press: Alt+Enter
+# on each introduction page, at the pause and at the final prompt, and Alt+Tab
+# at the final prompt, change only the window.
+# Alt+Enter to a window and back; the screen shows what the checks say throughout.
+alt_enter_twice() {
+    local what=$1; shift
+    xdotool key alt+Return
+    expect_screen "$what in a window after Alt+Enter" --window-of "$window" "$@"
+    xdotool key alt+Return
+    expect_screen "$what back in full screen after Alt+Enter" "$@"
+}
+# The screen still holds after a while: no key press ended the wait.
+expect_still() {
+    sleep 0.5
+    expect_screen "$@"
+}
+finalPrompt="-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)"
 start_program
 expect_screen "first introduction page for the run" "${page1[@]}"
-xdotool key x
-expect_screen "second introduction page for the run" "${page2[@]}"
+alt_enter_twice "first introduction page" "${page1[@]}"
+expect_still "first introduction page after Alt+Enter" "${page1[@]}"
+# A tap of Alt alone still pages on.
+xdotool key alt
+expect_screen "second introduction page after a tap of Alt" "${page2[@]}"
+alt_enter_twice "second introduction page" "${page2[@]}"
+expect_still "second introduction page after Alt+Enter" "${page2[@]}"
 xdotool key x
 expect_screen "title screen for the run" "${titleScreen[@]}"
+# Forty letters at once, as a paste tool types them: every one reaches the line.
+letters=abcdefghijklmnopqrstuvwxyzabcdefghijklmn
+xdotool type --delay 0 "$letters"
+expect_screen "forty letters typed at once" text 8 69 11 "${letters:0:12}" text 9 1 11 "${letters:12}" blank 10
+xdotool key Escape
 xdotool type 0.5
 xdotool key Return
 run_started=$(now_ms)
 wait_limit_ms=60000 expect_screen "pause after observation 1" text 1 1 11 "(Wait a sec...)" matches "$data/pause-0.5.png"
-echo "e2e: the pause began $(( $(now_ms) - run_started )) ms after ENTER"
+pause_started=$(now_ms)
+echo "e2e: the pause began $(( pause_started - run_started )) ms after ENTER"
+alt_enter_twice "pause" text 1 1 11 "(Wait a sec...)"
+# The three-second pause is not cut short: still there two seconds in.
+sleep "$(awk -v left=$(( pause_started + 2000 - $(now_ms) )) 'BEGIN { print (left > 0 ? left / 1000 : 0) }')"
+wait_limit_ms=0 expect_screen "pause two seconds in, after Alt+Enter" text 1 1 11 "(Wait a sec...)"
 wait_limit_ms=60000 expect_screen "final prompt after observation 2" \
-    text 1 1 11 "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)" matches "$data/final-0.5.png"
+    text 1 1 11 "$finalPrompt" matches "$data/final-0.5.png"
 echo "e2e: the final prompt came $(( $(now_ms) - run_started )) ms after ENTER"
+alt_enter_twice "final prompt" text 1 1 11 "$finalPrompt"
+expect_still "final prompt after Alt+Enter" matches "$data/final-0.5.png"
+xdotool key alt+Tab
+expect_still "final prompt after Alt+Tab" matches "$data/final-0.5.png"
 xdotool key space
 expect_exit "SPACE at the final prompt" 1000 0
 

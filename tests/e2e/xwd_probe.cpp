@@ -10,6 +10,7 @@
 //             integer, fit); at a fractional scale its pixels are read at their
 //             centres and the whole area must then equal that picture scaled
 //             again, black around it
+//   --status-below: the band below the picture may hold presenter mode's status line
 //   CHECK: text ROW COLUMN COLOUR TEXT   the cells show exactly TEXT's glyphs in COLOUR on colour 0
 //          blank ROW                     every pixel of the text row is colour 0
 //          painted ROW COLOUR            the text row has pixels in COLOUR and none in another colour but 0
@@ -252,6 +253,9 @@ std::string extractFractional(const Screenshot& shot, Rect area, PictureRect pla
     return {};
 }
 
+// Set by --status-below.
+bool statusBelowAllowed = false;
+
 // Reads the picture inside `area` (every k x k block one screen colour, black
 // around it) into `raster`; returns what is wrong, or empty text. With a
 // scale mode the picture is where the program's rule puts it.
@@ -279,7 +283,8 @@ std::string extract(const Screenshot& shot, Rect area, std::optional<ScaleMode> 
     for (int y = area.y; y < area.y + area.h; ++y)
         for (int x = area.x; x < area.x + area.w; ++x) {
             const bool inside = x >= left && x < left + Raster::width * scale && y >= top && y < top + Raster::height * scale;
-            if (!inside && shot.rgb(x, y) != 0)
+            const bool statusBand = statusBelowAllowed && y >= top + Raster::height * scale;
+            if (!inside && !statusBand && shot.rgb(x, y) != 0)
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") around the picture is " +
                        hex(shot.rgb(x, y)) + ", not black";
         }
@@ -348,6 +353,8 @@ int main(int argc, char** argv) {
             if (!mode) Screenshot::fail(std::string("not a scale mode: ") + argv[i]);
         } else if (option == "--png" && i + 1 < argc) {
             pngPath = argv[++i];
+        } else if (option == "--status-below") {
+            statusBelowAllowed = true;
         } else {
             break;
         }

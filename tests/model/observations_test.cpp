@@ -51,10 +51,10 @@ TEST(HomeObservation, PlaysTwoTimes1001FramesForEverySpeed) {
                         first.leftDistance, first.rightDistance})
             EXPECT_EQ(0, v) << beta;
         const SceneState& last = frames.back();
-        EXPECT_FLOAT_EQ(100, last.leftTopTime);
-        EXPECT_FLOAT_EQ(100, last.leftBottomTime);
-        EXPECT_FLOAT_EQ(static_cast<float>(2 * 50 / double{last.gamma}), last.rightTopTime) << beta;
-        EXPECT_FLOAT_EQ(last.rightTopTime, last.rightBottomTime) << beta;
+        EXPECT_EQ(100, last.leftTopTime);
+        EXPECT_EQ(100, last.leftBottomTime);
+        EXPECT_EQ(static_cast<float>(2 * 50 / double{last.gamma}), last.rightTopTime) << beta;
+        EXPECT_EQ(last.rightTopTime, last.rightBottomTime) << beta;
         EXPECT_EQ(0, last.leftDistance);
         EXPECT_NEAR(0, last.rightDistance, 1e-5) << beta;
         EXPECT_EQ(13, frames[1000].rightBottomColour) << "the out-trip ends in the turn phase, beta " << beta;
@@ -63,47 +63,57 @@ TEST(HomeObservation, PlaysTwoTimes1001FramesForEverySpeed) {
 }
 
 TEST(HomeObservation, HalfLightSpeedValuesAtTheListedSteps) {
+    enum class Trip { Out, Back };
+    struct Case {
+        Trip trip;
+        int step;
+        float SceneState::*field;
+        const char* name;
+        float expected;
+    };
+#define FIELD(field) &SceneState::field, #field
+    const Case cases[] = {
+        {Trip::Out, 600, FIELD(leftBottomTime), 25},
+        {Trip::Out, 600, FIELD(rightTopTime), 21.650635f},
+        {Trip::Out, 600, FIELD(rightBottomTime), 28.867514f},
+        {Trip::Out, 600, FIELD(rightDistance), -14.433757f},
+        {Trip::Out, 850, FIELD(leftBottomTime), 37.5f},
+        {Trip::Out, 850, FIELD(rightBottomColour), 6},
+        {Trip::Out, 850, FIELD(rightBottomTime), 43.30127f},
+        {Trip::Out, 850, FIELD(rightDistance), -21.650635f},
+        {Trip::Out, 851, FIELD(leftBottomTime), 37.55f},
+        {Trip::Out, 851, FIELD(rightBottomColour), 13},
+        {Trip::Out, 851, FIELD(rightTopColour), 6},
+        {Trip::Out, 851, FIELD(rightBottomTime), 43.30127f},
+        {Trip::Out, 851, FIELD(rightDistance), -21.679424f},
+        {Trip::Out, 1000, FIELD(leftBottomTime), 45},
+        {Trip::Out, 1000, FIELD(turnBeta), 0.2f},
+        {Trip::Out, 1000, FIELD(rightDistance), -24.494898f},
+        {Trip::Out, 1100, FIELD(leftBottomTime), 50},
+        {Trip::Out, 1100, FIELD(rightDistance), -25},
+        {Trip::Back, 851, FIELD(leftBottomTime), 62.45f},
+        {Trip::Back, 851, FIELD(rightBottomColour), 13},
+        {Trip::Back, 851, FIELD(rightTopColour), 2},
+        {Trip::Back, 851, FIELD(rightDistance), -21.679424f},
+        {Trip::Back, 850, FIELD(leftBottomTime), 62.5f},
+        {Trip::Back, 850, FIELD(rightBottomColour), 2},
+        {Trip::Back, 850, FIELD(rightBottomTime), 43.30127f},
+        {Trip::Back, 850, FIELD(rightDistance), -21.650635f},
+        {Trip::Back, 400, FIELD(leftBottomTime), 85},
+        {Trip::Back, 400, FIELD(rightBottomTime), 69.28203f},
+        {Trip::Back, 400, FIELD(rightDistance), -8.660255f},
+        {Trip::Back, 400, FIELD(rightTopTime), 73.61216f},
+        {Trip::Back, 100, FIELD(rightTopTime), 86.60254f},
+    };
+#undef FIELD
     const auto f = homeFrames(0.5f);
-    auto out = [&](int step) -> const SceneState& { return f[static_cast<std::size_t>(step - 100)]; };
-    auto back = [&](int step) -> const SceneState& { return f[static_cast<std::size_t>(1001 + 1100 - step)]; };
-
-    EXPECT_FLOAT_EQ(25, out(600).leftBottomTime);
-    EXPECT_FLOAT_EQ(21.650635f, out(600).rightTopTime);
-    EXPECT_FLOAT_EQ(28.867514f, out(600).rightBottomTime);
-    EXPECT_FLOAT_EQ(-14.433757f, out(600).rightDistance);
-
-    EXPECT_FLOAT_EQ(37.5f, out(850).leftBottomTime);
-    EXPECT_EQ(6, out(850).rightBottomColour);
-    EXPECT_FLOAT_EQ(43.30127f, out(850).rightBottomTime);
-    EXPECT_FLOAT_EQ(-21.650635f, out(850).rightDistance);
-
-    EXPECT_FLOAT_EQ(37.55f, out(851).leftBottomTime);
-    EXPECT_EQ(13, out(851).rightBottomColour);
-    EXPECT_EQ(6, out(851).rightTopColour);
-    EXPECT_FLOAT_EQ(43.30127f, out(851).rightBottomTime);
-    EXPECT_FLOAT_EQ(-21.679424f, out(851).rightDistance);
-
-    EXPECT_FLOAT_EQ(45, out(1000).leftBottomTime);
-    EXPECT_FLOAT_EQ(0.2f, out(1000).turnBeta);
-    EXPECT_FLOAT_EQ(-24.494898f, out(1000).rightDistance);
-
-    EXPECT_FLOAT_EQ(50, out(1100).leftBottomTime);
-    EXPECT_NEAR(0, out(1100).turnBeta, 1e-7);
-    EXPECT_FLOAT_EQ(-25, out(1100).rightDistance);
-
-    EXPECT_FLOAT_EQ(62.45f, back(851).leftBottomTime);
-    EXPECT_EQ(13, back(851).rightBottomColour);
-    EXPECT_EQ(2, back(851).rightTopColour);
-    EXPECT_FLOAT_EQ(-21.679424f, back(851).rightDistance);
-    EXPECT_FLOAT_EQ(62.5f, back(850).leftBottomTime);
-    EXPECT_EQ(2, back(850).rightBottomColour);
-    EXPECT_FLOAT_EQ(43.30127f, back(850).rightBottomTime);
-    EXPECT_FLOAT_EQ(-21.650635f, back(850).rightDistance);
-    EXPECT_FLOAT_EQ(85, back(400).leftBottomTime);
-    EXPECT_FLOAT_EQ(69.28203f, back(400).rightBottomTime);
-    EXPECT_FLOAT_EQ(-8.660255f, back(400).rightDistance);
-    EXPECT_FLOAT_EQ(73.61216f, back(400).rightTopTime);
-    EXPECT_FLOAT_EQ(86.60254f, f.back().rightTopTime);
+    const auto at = [&](Trip trip, int step) -> const SceneState& {
+        return f[static_cast<std::size_t>(trip == Trip::Out ? step - 100 : 1001 + 1100 - step)];
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, at(c.trip, c.step).*c.field)
+            << c.name << " at " << (c.trip == Trip::Out ? "out" : "back") << "-trip step " << c.step;
+    EXPECT_NEAR(0, at(Trip::Out, 1100).turnBeta, 1e-7);
 }
 
 TEST(HomeObservation, TurnPhaseBoundariesAtExtremeAndHighSpeeds) {
@@ -111,13 +121,13 @@ TEST(HomeObservation, TurnPhaseBoundariesAtExtremeAndHighSpeeds) {
     EXPECT_EQ(6, fast[0].rightBottomColour);
     EXPECT_EQ(13, fast[1].rightBottomColour);
     EXPECT_NEAR(0.050045, fast[1].leftBottomTime, 5e-7);
-    EXPECT_FLOAT_EQ(50.045044f, fast[1000].leftBottomTime);
-    EXPECT_FLOAT_EQ(49.954956f, fast[1001].leftBottomTime);
+    EXPECT_EQ(50.045044f, fast[1000].leftBottomTime);
+    EXPECT_EQ(49.954956f, fast[1001].leftBottomTime);
     EXPECT_EQ(13, fast[2000].rightBottomColour);
     EXPECT_EQ(2, fast[2001].rightBottomColour);
 
     const auto f8 = homeFrames(0.8f);
-    EXPECT_FLOAT_EQ(18.0f, f8[360].leftBottomTime);
+    EXPECT_EQ(18.0f, f8[360].leftBottomTime);
     EXPECT_EQ(13, f8[360].rightBottomColour);
     EXPECT_EQ(6, f8[359].rightBottomColour);
 }
@@ -159,82 +169,82 @@ TEST(TravelObservation, HalfLightSpeedValues) {
     const TravelRun run = travelFrames(0.5f);
     const auto& f = run.frames;
     const TravelLayout l{867, 68};
-    EXPECT_FLOAT_EQ(533.0127f, run.end.contractedFarDepth);
+    EXPECT_EQ(533.0127f, run.end.contractedFarDepth);
 
     const SceneState& s300 = f[200];
-    EXPECT_FLOAT_EQ(200, s300.depth);
-    EXPECT_FLOAT_EQ(-5, s300.rightDistance);
-    EXPECT_FLOAT_EQ(10, s300.rightTopTime);
-    EXPECT_FLOAT_EQ(10, s300.rightBottomTime);
-    EXPECT_FLOAT_EQ(8.6602545f, s300.leftBottomTime);
-    EXPECT_FLOAT_EQ(11.547005f, s300.leftTopTime);
-    EXPECT_FLOAT_EQ(5.7735023f, s300.leftDistance);
+    EXPECT_EQ(200, s300.depth);
+    EXPECT_EQ(-5, s300.rightDistance);
+    EXPECT_EQ(10, s300.rightTopTime);
+    EXPECT_EQ(10, s300.rightBottomTime);
+    EXPECT_EQ(8.6602545f, s300.leftBottomTime);
+    EXPECT_EQ(11.547005f, s300.leftTopTime);
+    EXPECT_EQ(5.7735023f, s300.leftDistance);
 
     const SceneState& lastOut = f[866];
-    EXPECT_FLOAT_EQ(533, lastOut.depth);
-    EXPECT_FLOAT_EQ(43.300003f, lastOut.rightBottomTime);
-    EXPECT_FLOAT_EQ(37.498905f, lastOut.leftBottomTime);
-    EXPECT_FLOAT_EQ(49.998535f, lastOut.leftTopTime);
-    EXPECT_FLOAT_EQ(-21.650002f, lastOut.rightDistance);
+    EXPECT_EQ(533, lastOut.depth);
+    EXPECT_EQ(43.300003f, lastOut.rightBottomTime);
+    EXPECT_EQ(37.498905f, lastOut.leftBottomTime);
+    EXPECT_EQ(49.998535f, lastOut.leftTopTime);
+    EXPECT_EQ(-21.650002f, lastOut.rightDistance);
 
     const SceneState& firstTurn = f[static_cast<std::size_t>(l.firstTurn())];
-    EXPECT_FLOAT_EQ(1.1547344f, firstTurn.turnGamma);
-    EXPECT_FLOAT_EQ(0.50004393f, firstTurn.turnBeta);
-    EXPECT_FLOAT_EQ(37.498901f, firstTurn.leftBottomTime);
-    EXPECT_FLOAT_EQ(-21.650002f, firstTurn.rightDistance);
+    EXPECT_EQ(1.1547344f, firstTurn.turnGamma);
+    EXPECT_EQ(0.50004393f, firstTurn.turnBeta);
+    EXPECT_EQ(37.498901f, firstTurn.leftBottomTime);
+    EXPECT_EQ(-21.650002f, firstTurn.rightDistance);
     EXPECT_EQ(13, firstTurn.leftBottomColour);
     EXPECT_EQ(13, firstTurn.rightBottomColour);
-    EXPECT_FLOAT_EQ(43.300003f, firstTurn.rightBottomTime) << "TravTwin's clock stands during the turn-around";
+    EXPECT_EQ(43.300003f, firstTurn.rightBottomTime) << "TravTwin's clock stands during the turn-around";
 
     for (int index : {l.secondHalf() - 1, l.secondHalf()}) {
         const SceneState& rest = f[static_cast<std::size_t>(index)];
-        EXPECT_FLOAT_EQ(600, rest.depth);
-        EXPECT_FLOAT_EQ(1, rest.turnGamma);
-        EXPECT_FLOAT_EQ(0, rest.turnBeta);
-        EXPECT_FLOAT_EQ(50, rest.leftBottomTime);
-        EXPECT_FLOAT_EQ(-25, rest.rightDistance);
+        EXPECT_EQ(600, rest.depth);
+        EXPECT_EQ(1, rest.turnGamma);
+        EXPECT_EQ(0, rest.turnBeta);
+        EXPECT_EQ(50, rest.leftBottomTime);
+        EXPECT_EQ(-25, rest.rightDistance);
     }
     EXPECT_EQ(6, f[static_cast<std::size_t>(l.secondHalf() - 1)].rightTopColour);
     EXPECT_EQ(2, f[static_cast<std::size_t>(l.secondHalf())].rightTopColour);
 
     const SceneState& lastTurn = f[static_cast<std::size_t>(l.firstBack() - 2)];
-    EXPECT_FLOAT_EQ(-0.50004393f, lastTurn.turnBeta);
-    EXPECT_FLOAT_EQ(62.501099f, lastTurn.leftBottomTime);
+    EXPECT_EQ(-0.50004393f, lastTurn.turnBeta);
+    EXPECT_EQ(62.501099f, lastTurn.leftBottomTime);
 
     const SceneState& firstBack = f[static_cast<std::size_t>(l.firstBack())];
-    EXPECT_FLOAT_EQ(43.30254f, firstBack.rightBottomTime);
-    EXPECT_FLOAT_EQ(62.501095f, firstBack.leftBottomTime);
-    EXPECT_FLOAT_EQ(50.001465f, firstBack.leftTopTime);
+    EXPECT_EQ(43.30254f, firstBack.rightBottomTime);
+    EXPECT_EQ(62.501095f, firstBack.leftBottomTime);
+    EXPECT_EQ(50.001465f, firstBack.leftTopTime);
     EXPECT_EQ(7, firstBack.leftBottomColour);
     EXPECT_EQ(2, firstBack.rightBottomColour);
 
     const SceneState& last = f.back();
-    EXPECT_FLOAT_EQ(100, last.leftTopTime);
-    EXPECT_FLOAT_EQ(100, last.leftBottomTime);
-    EXPECT_FLOAT_EQ(86.60254f, last.rightTopTime);
-    EXPECT_FLOAT_EQ(86.60254f, last.rightBottomTime);
+    EXPECT_EQ(100, last.leftTopTime);
+    EXPECT_EQ(100, last.leftBottomTime);
+    EXPECT_EQ(86.60254f, last.rightTopTime);
+    EXPECT_EQ(86.60254f, last.rightBottomTime);
     EXPECT_NEAR(0, last.leftDistance, 1e-5);
     EXPECT_NEAR(0, last.rightDistance, 1e-5);
 }
 
 TEST(TravelObservation, FirstTurnFramesAtOtherSpeeds) {
     const TravelRun fast = travelFrames(0.8f);
-    EXPECT_FLOAT_EQ(580, fast.end.contractedFarDepth);
-    EXPECT_FLOAT_EQ(579.2f, fast.frames[599].depth);
+    EXPECT_EQ(580, fast.end.contractedFarDepth);
+    EXPECT_EQ(579.2f, fast.frames[599].depth);
     const SceneState& turn8 = fast.frames[601];
-    EXPECT_FLOAT_EQ(1.6666666f, turn8.turnGamma);
-    EXPECT_FLOAT_EQ(0.8f, turn8.turnBeta);
-    EXPECT_FLOAT_EQ(17.999998f, turn8.leftBottomTime);
-    EXPECT_FLOAT_EQ(-24, turn8.rightDistance);
+    EXPECT_EQ(1.6666666f, turn8.turnGamma);
+    EXPECT_EQ(0.8f, turn8.turnBeta);
+    EXPECT_EQ(17.999998f, turn8.leftBottomTime);
+    EXPECT_EQ(-24, turn8.rightDistance);
 
     const TravelRun slow = travelFrames(0.1f);
-    EXPECT_FLOAT_EQ(199.49875f, slow.end.contractedFarDepth);
-    EXPECT_FLOAT_EQ(49.450874f, slow.frames[994].leftBottomTime);
+    EXPECT_EQ(199.49875f, slow.end.contractedFarDepth);
+    EXPECT_EQ(49.450874f, slow.frames[994].leftBottomTime);
     const SceneState& turn1 = slow.frames[996];
-    EXPECT_FLOAT_EQ(0.14106785f, turn1.turnBeta);
-    EXPECT_FLOAT_EQ(49.294662f, turn1.leftBottomTime);
+    EXPECT_EQ(0.14106785f, turn1.turnBeta);
+    EXPECT_EQ(49.294662f, turn1.leftBottomTime);
 
-    EXPECT_FLOAT_EQ(114.12881f, travelFrames(0.9999f).end.contractedFarDepth);
+    EXPECT_EQ(114.128815f, travelFrames(0.9999f).end.contractedFarDepth);
 }
 
 TEST(HomeObservation, KeyCutsTheTurnAroundPauseShortAndStaysQueued) {

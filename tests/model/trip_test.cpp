@@ -23,7 +23,7 @@ const TripCase tripCases[] = {
 
 void expectValue(const char* name, float expected, float actual, float beta) {
     if (std::isnan(expected)) return;
-    EXPECT_FLOAT_EQ(expected, actual) << name << " for beta " << beta;
+    EXPECT_EQ(expected, actual) << name << " for beta " << beta;
 }
 }  // namespace
 
@@ -40,7 +40,7 @@ TEST(DeriveTrip, GivesTheTripValuesForEachTypedSpeed) {
         expectValue("turnStartTime", c.turnStartTime, s.turnStartTime, c.beta);
         expectValue("turnEndTime", c.turnEndTime, s.turnEndTime, c.beta);
         expectValue("topRowY", c.topRowY, s.topRowY, c.beta);
-        EXPECT_FLOAT_EQ(149.33333f, s.nearSize);
+        EXPECT_EQ(149.33333f, s.nearSize);
         EXPECT_EQ(-180, s.bottomRowY);
         EXPECT_EQ(50, s.halfTrip);
     }
@@ -49,8 +49,8 @@ TEST(DeriveTrip, GivesTheTripValuesForEachTypedSpeed) {
 TEST(StartUp, SetsTheConstantsAndColours) {
     Harness h;
     const SceneState& s = h.state;
-    EXPECT_FLOAT_EQ(3.1415927f, s.pi);
-    EXPECT_FLOAT_EQ(0.93333334f, s.perspective);
+    EXPECT_EQ(3.1415927f, s.pi);
+    EXPECT_EQ(0.93333334f, s.perspective);
     EXPECT_EQ(7, s.leftTopColour);
     EXPECT_EQ(2, s.rightTopColour);
     EXPECT_EQ(2, s.rightBottomColour);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/argb_rows.h"
-#include "screen/overlay.h"
 #include "screen/raster.h"
 
 namespace {
@@ -88,34 +87,25 @@ TEST(TextureCopy, RowsRepaintedAsTheyWereAreNotSentAgain) {
     EXPECT_EQ(wordAt(copy, 8, 20), argbPalette()[11]);
 }
 
-TEST(TextureCopy, ShowsTheOverlayOverTheRasterAndTheRasterAgainOnceItIsErased) {
+TEST(TextureCopy, AreasSpanTheColumnsThatChangedInEachRunOfRows) {
     Raster raster;
     raster.fill(2);
     TextureCopy copy;
     copy.updateAreas(raster, [](int, int, int, int) {});
     raster.clearDirty();
-    Overlay overlay;
-    overlay.set(10, 20, 14);
-    overlay.set(11, 20, 0);
     std::vector<std::vector<int>> areas;
     const auto collect = [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
         areas.push_back({firstRow, rowCount, firstColumn, lastColumn});
     };
-    copy.updateAreas(raster, collect, &overlay);
-    EXPECT_EQ(areas, (std::vector<std::vector<int>>{{20, 1, 10, 11}}));
+    // Two changes a few rows apart join into one run spanning both; one far below is a run of its own.
+    raster.set(10, 20, 14);
+    raster.set(300, 24, 14);
+    raster.set(7, 20 + TextureCopy::joinedGap + 5, 3);
+    // A pixel repainted as it was is no change.
+    raster.set(600, 22, 2);
+    copy.updateAreas(raster, collect);
+    EXPECT_EQ(areas, (std::vector<std::vector<int>>{{20, 5, 10, 300}, {20 + TextureCopy::joinedGap + 5, 1, 7, 7}}));
     EXPECT_EQ(copy.indices()[20 * Raster::width + 10], 14);
-    EXPECT_EQ(copy.indices()[20 * Raster::width + 11], 0) << "colour 0 is drawn, not seen through";
-    EXPECT_EQ(copy.indices()[20 * Raster::width + 12], 2);
-    EXPECT_EQ(raster.at(10, 20), 2) << "the raster never holds the overlay";
-    overlay.clearChanged();
-    // Drawing under the overlay changes nothing that shows; erasing it shows the raster again.
-    raster.set(10, 20, 5);
-    areas.clear();
-    copy.updateAreas(raster, collect, &overlay);
-    EXPECT_TRUE(areas.empty());
-    overlay.erase();
-    copy.updateAreas(raster, collect, &overlay);
-    EXPECT_EQ(areas, (std::vector<std::vector<int>>{{20, 1, 10, 11}}));
-    EXPECT_EQ(copy.indices()[20 * Raster::width + 10], 5);
-    EXPECT_EQ(copy.indices()[20 * Raster::width + 11], 2);
+    EXPECT_EQ(copy.indices()[24 * Raster::width + 300], 14);
+    EXPECT_EQ(copy.indices()[24 * Raster::width + 301], 2);
 }

@@ -135,9 +135,3 @@ TEST_F(Clocks, DialsShowThePhasesInTheirColours) {
     }
 }
 
-TEST(ColourNumber, RoundsHalvesToEven) {
-    EXPECT_EQ(2, colourNumber(2.5f));
-    EXPECT_EQ(14, colourNumber(13.5f));
-    EXPECT_EQ(7, colourNumber(6.6f));
-    EXPECT_EQ(13, colourNumber(13));
-}

@@ -18,6 +18,15 @@ struct Panel : ::testing::Test {
         s.rightTopColour = 6;
         s.rightBottomColour = 6;
     }
+
+    struct ReadOut {
+        int row, column;
+        const char* text;
+        int colour;
+    };
+    void expectShown(std::initializer_list<ReadOut> readOuts) const {
+        for (const ReadOut& r : readOuts) EXPECT_TRUE(textShows(raster, r.row, r.column, r.text, r.colour));
+    }
 };
 }  // namespace
 
@@ -45,14 +54,16 @@ TEST_F(Panel, ReadOutsStandAtTheirRowsAndColumns) {
     s.rightBottomTime = 43.30127f;
     s.rightDistance = -3.5f;
     printDataPanel(s, h.screen);
-    EXPECT_TRUE(textShows(raster, 3, 8, "1: OBSERVATION HOMETWIN", 7));
-    EXPECT_TRUE(textShows(raster, 7, 8, "  time:  12.35 Ys", 7));
-    EXPECT_TRUE(textShows(raster, 20, 8, "< dist:   5.00 LYs", 7));
-    EXPECT_TRUE(textShows(raster, 22, 8, "  time:   8.66 Ys", 7));
-    EXPECT_TRUE(textShows(raster, 3, 55, "(corresp. data TravTwin)", 6));
-    EXPECT_TRUE(textShows(raster, 7, 55, "  time':  10.00 Ys", 6));
-    EXPECT_TRUE(textShows(raster, 22, 55, "  time':  43.30 Ys", 6));
-    EXPECT_TRUE(textShows(raster, 20, 55, "  dist':  -3.50 LYs>", 6));
+    expectShown({
+        {3, 8, "1: OBSERVATION HOMETWIN", 7},
+        {7, 8, "  time:  12.35 Ys", 7},
+        {20, 8, "< dist:   5.00 LYs", 7},
+        {22, 8, "  time:   8.66 Ys", 7},
+        {3, 55, "(corresp. data TravTwin)", 6},
+        {7, 55, "  time':  10.00 Ys", 6},
+        {22, 55, "  time':  43.30 Ys", 6},
+        {20, 55, "  dist':  -3.50 LYs>", 6},
+    });
     EXPECT_EQ(6, h.screen.text.colour);
 }
 
@@ -60,13 +71,15 @@ TEST_F(Panel, TurnAroundColoursOnlyTheLowerReadOuts) {
     s.rightBottomColour = 13;
     s.leftBottomColour = 13;
     printDataPanel(s, h.screen);
-    EXPECT_TRUE(textShows(raster, 3, 55, "(corresp. data TravTwin)", 6));
-    EXPECT_TRUE(textShows(raster, 7, 55, "  time':   0.00 Ys", 6));
-    EXPECT_TRUE(textShows(raster, 22, 55, "  time':   0.00 Ys", 13));
-    EXPECT_TRUE(textShows(raster, 20, 55, "  dist':   0.00 LYs>", 13));
-    EXPECT_TRUE(textShows(raster, 7, 8, "  time:   0.00 Ys", 7));
-    EXPECT_TRUE(textShows(raster, 20, 8, "< dist:   0.00 LYs", 7));
-    EXPECT_TRUE(textShows(raster, 22, 8, "  time:   0.00 Ys", 13));
+    expectShown({
+        {3, 55, "(corresp. data TravTwin)", 6},
+        {7, 55, "  time':   0.00 Ys", 6},
+        {22, 55, "  time':   0.00 Ys", 13},
+        {20, 55, "  dist':   0.00 LYs>", 13},
+        {7, 8, "  time:   0.00 Ys", 7},
+        {20, 8, "< dist:   0.00 LYs", 7},
+        {22, 8, "  time:   0.00 Ys", 13},
+    });
 }
 
 TEST_F(Panel, ReprintLeavesNoTraceOfOldDigits) {
@@ -76,6 +89,5 @@ TEST_F(Panel, ReprintLeavesNoTraceOfOldDigits) {
     s.leftTopTime = 1;
     s.rightDistance = 0;
     printDataPanel(s, h.screen);
-    EXPECT_TRUE(textShows(raster, 7, 8, "  time:   1.00 Ys", 7));
-    EXPECT_TRUE(textShows(raster, 20, 55, "  dist':   0.00 LYs>", 6));
+    expectShown({{7, 8, "  time:   1.00 Ys", 7}, {20, 55, "  dist':   0.00 LYs>", 6}});
 }

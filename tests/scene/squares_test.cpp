@@ -22,8 +22,8 @@ TEST(ProjectDepth, MatchesTheTableOfDepths) {
         EXPECT_NEAR(c.side, near.side, 5e-5) << "depth " << c.depth;
         EXPECT_EQ(near.side, far.side);
     }
-    EXPECT_FLOAT_EQ(149.33333f, projectDepth(h.state, 100, 1).side);
-    EXPECT_FLOAT_EQ(74.66666f, projectDepth(h.state, 200, 0.75f).side);
+    EXPECT_EQ(149.33333f, projectDepth(h.state, 100, 1).side);
+    EXPECT_EQ(74.666664f, projectDepth(h.state, 200, 0.75f).side);
 }
 
 #include "screen/graphics.h"

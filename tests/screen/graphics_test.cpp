@@ -101,24 +101,29 @@ TEST(SetWorldWindow, SortsTheCornersWhicheverWayTheyAreGiven) {
     }
 }
 
-TEST(SetWorldWindow, RecomputesTheWorldPairOfTheCentrePixel) {
-    WorldScreen s;
-    const GraphicsPosition& p = s.screen.position;
-    EXPECT_EQ(p.px, 320);
-    EXPECT_EQ(p.py, 240);
-    EXPECT_NEAR(p.x, 0.50078, 1e-5);
-    EXPECT_NEAR(p.y, -0.50104, 1e-5);
-}
-
-TEST(ResetGraphicsPosition, ReturnsToTheCentrePixelWithItsWorldPair) {
-    WorldScreen s;
-    drawLine(s.screen, Point::at(-100, -100), Point::at(200, 150), 7);
-    resetGraphicsPosition(s.screen);
-    const GraphicsPosition& p = s.screen.position;
-    EXPECT_EQ(p.px, 320);
-    EXPECT_EQ(p.py, 240);
-    EXPECT_NEAR(p.x, 0.50078, 1e-5);
-    EXPECT_NEAR(p.y, -0.50104, 1e-5);
+TEST(GraphicsPosition, SetWorldWindowAndResetLeaveItAtTheCentrePixelWithItsWorldPair) {
+    struct Case {
+        const char* name;
+        void (*after)(Screen&);
+    };
+    const Case cases[] = {
+        {"the world window just set", [](Screen&) {}},
+        {"reset after a line",
+         [](Screen& screen) {
+             drawLine(screen, Point::at(-100, -100), Point::at(200, 150), 7);
+             resetGraphicsPosition(screen);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldScreen s;
+        c.after(s.screen);
+        const GraphicsPosition& p = s.screen.position;
+        EXPECT_EQ(p.px, 320);
+        EXPECT_EQ(p.py, 240);
+        EXPECT_NEAR(p.x, 0.50078, 1e-5);
+        EXPECT_NEAR(p.y, -0.50104, 1e-5);
+    }
 }
 
 TEST(ResetGraphicsPosition, WithoutWindowGivesTheWorldPairOfThePixelItself) {
@@ -220,27 +225,21 @@ std::vector<Refusal> refusals() {
     };
 }
 
-TEST(RefusedPreconditions, EndTheProgramWithStatusOneAfterAKey) {
+// The program shows the message and waits for the key (tests/app/program_end_test.cpp).
+TEST(RefusedPreconditions, StopWithIllegalFunctionCallAndStatusOneAtOnceDrawingNothing) {
     for (const Refusal& r : refusals()) {
         SCOPED_TRACE(r.name);
         WorldScreen s;
-        // A key pressed before the refusal began would not end its wait.
-        s.platform.keyAt(seconds(1), "x");
-        int status = -1;
+        const Raster before = s.screen.raster;
         try {
             r.call(s.screen);
-        } catch (const ProgramEnd& end) {
-            status = end.exitStatus;
+            ADD_FAILURE() << "not refused";
+        } catch (const StopWithMessage& stop) {
+            EXPECT_STREQ("Illegal function call", stop.message);
+            EXPECT_EQ(1, stop.exitStatus);
         }
-        EXPECT_EQ(status, 1);
-    }
-}
-
-TEST(RefusedPreconditions, WaitForAKeyBeforeEnding) {
-    for (const Refusal& r : refusals()) {
-        SCOPED_TRACE(r.name);
-        WorldScreen s;
-        EXPECT_THROW(r.call(s.screen), ScriptedPlatform::ScriptExhausted);
+        EXPECT_TRUE(before == s.screen.raster);
+        EXPECT_EQ(Ticks{0}, s.platform.now());
     }
 }
 
@@ -256,8 +255,8 @@ TEST(ColourNumber, RoundsToTheNearestWithHalvesToEven) {
         float field;
         int colour;
     };
-    const std::vector<Case> cases = {{0, 0},   {2.5f, 2},   {3.5f, 4},  {6.4999f, 6},
-                                     {12.5f, 12}, {13.5f, 14}, {-0.4f, 0}, {15.2f, 15}};
+    const std::vector<Case> cases = {{0, 0},     {2.5f, 2},   {3.5f, 4},   {6.4999f, 6}, {6.6f, 7},
+                                     {12.5f, 12}, {13, 13},    {13.5f, 14}, {-0.4f, 0},   {15.2f, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         EXPECT_EQ(colourNumber(c.field), c.colour);

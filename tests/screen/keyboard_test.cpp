@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scripted_platform.h"
@@ -115,8 +116,10 @@ TEST_F(Keyboard, WaitShowsTheScreenBeforeItSleeps) {
 }
 
 namespace {
+const std::string speedPrompt = "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ";
+
 struct NumberInput : Keyboard {
-    const std::string prompt = "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ";
+    const std::string prompt = speedPrompt;
     float readTyped(std::string_view typed) {
         platform.typeAt(seconds(1), typed);
         setTextCursor(screen, 8, 1);
@@ -185,24 +188,32 @@ TEST_F(NumberInput, RepeatedBadLinesScrollTheScreen) {
     EXPECT_TRUE(textShows(screen.raster, 27, 1, "Redo from start", 15));
 }
 
-TEST_F(NumberInput, EditingKeysChangeTheLineOnTheScreen) {
-    platform.typeAt(seconds(1), "0.77");
-    platform.keyAt(seconds(2), "\b");
-    platform.typeAt(seconds(3), "5\r");
-    setTextCursor(screen, 8, 1);
-    EXPECT_EQ(0.75f, readNumber(screen, prompt));
-    EXPECT_TRUE(textShows(screen.raster, 8, 69, "0.75", 15));
-    EXPECT_TRUE(rowBlank(screen.raster, 8, 73, 80));
-}
-
-TEST_F(NumberInput, ShortenedLineLeavesNoTraceOfRemovedCharacters) {
-    platform.typeAt(seconds(1), "0.123");
-    platform.keyAt(seconds(2), "\x1b");
-    platform.typeAt(seconds(3), "1\r");
-    setTextCursor(screen, 8, 1);
-    EXPECT_EQ(1, readNumber(screen, prompt));
-    EXPECT_TRUE(textShows(screen.raster, 8, 69, "1", 15));
-    EXPECT_TRUE(rowBlank(screen.raster, 8, 70, 80));
+TEST(NumberInputEditing, EditingKeysChangeTheLineOnTheScreenLeavingNoTraceOfRemovedCharacters) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* editingKey;
+        const char* typedAfter;
+        float value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"backspace", "0.77", "\b", "5\r", 0.75f, "0.75"},
+        {"escape clears the line", "0.123", "\x1b", "1\r", 1, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPlatform platform;
+        Screen screen(platform);
+        setGraphicsMode(screen);
+        platform.typeAt(seconds(1), c.typed);
+        platform.keyAt(seconds(2), c.editingKey);
+        platform.typeAt(seconds(3), c.typedAfter);
+        setTextCursor(screen, 8, 1);
+        EXPECT_EQ(c.value, readNumber(screen, speedPrompt));
+        EXPECT_TRUE(textShows(screen.raster, 8, 69, c.shown, 15));
+        EXPECT_TRUE(rowBlank(screen.raster, 8, 69 + static_cast<int>(std::string_view(c.shown).size()), 80));
+    }
 }
 
 TEST_F(NumberInput, LongLineRunsOnIntoTheNextRowsAndTheOverlongKeyRings) {
@@ -221,18 +232,79 @@ TEST_F(NumberInput, LongLineRunsOnIntoTheNextRowsAndTheOverlongKeyRings) {
     EXPECT_EQ(13, screen.text.row);
 }
 
-TEST_F(NumberInput, CtrlCStopsTheProgramAfterTheBreakMessage) {
+TEST_F(NumberInput, CtrlCStopsTheProgramWithTheBreakMessageOnTheNextRow) {
     platform.typeAt(seconds(1), "0.");
     platform.keyAt(seconds(2), "\x03");
-    platform.keyAt(seconds(3), "k");
     setTextCursor(screen, 8, 1);
     try {
         readNumber(screen, prompt);
         FAIL() << "Ctrl+C did not stop the program";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(0, end.exitStatus);
+    } catch (const StopWithMessage& stop) {
+        EXPECT_STREQ("*Break*", stop.message);
+        EXPECT_EQ(0, stop.exitStatus);
     }
-    EXPECT_TRUE(textShows(screen.raster, 9, 1, "*Break*", 15));
-    EXPECT_TRUE(textShows(screen.raster, 10, 1, "Hit any key to return to system", 15));
-    EXPECT_EQ(seconds(3), platform.now());
+    EXPECT_TRUE(textShows(screen.raster, 8, 1, prompt + "0.", 15));
+    EXPECT_EQ(9, screen.text.row);
+    EXPECT_EQ(1, screen.text.column);
+    EXPECT_EQ(seconds(2), platform.now());
+}
+
+namespace {
+const Modifiers altHeld{.alt = true};
+
+// Alt+Enter as the desktop hands it in, starting at `at`.
+void altEnterAt(ScriptedPlatform& platform, Ticks at) {
+    platform.eventAt(at, {KeyEvent::Kind::Down, Key::Alt, altHeld, 0});
+    platform.eventAt(at + seconds(0.05), {KeyEvent::Kind::Down, Key::Enter, altHeld, 0});
+    platform.eventAt(at + seconds(0.1), {KeyEvent::Kind::Up, Key::Enter, altHeld, 0});
+    platform.eventAt(at + seconds(0.15), {KeyEvent::Kind::Up, Key::Alt, {}, 0});
+}
+}  // namespace
+
+TEST_F(Keyboard, AltChordNeitherEndsTheWaitNorQueuesAKey) {
+    altEnterAt(platform, seconds(1));
+    waitSecondsOrKey(screen, 3);
+    EXPECT_EQ(threeSecondWait, platform.now());
+    EXPECT_EQ("", pollKey(screen));
+}
+
+TEST_F(Keyboard, AltTappedAloneEndsTheWaitAtItsRelease) {
+    platform.eventAt(seconds(1), {KeyEvent::Kind::Down, Key::Alt, altHeld, 0});
+    platform.eventAt(seconds(1.25), {KeyEvent::Kind::Up, Key::Alt, {}, 0});
+    waitSecondsOrKey(screen, 0);
+    EXPECT_EQ(seconds(1.25), platform.now());
+    EXPECT_EQ("", pollKey(screen));
+}
+
+TEST_F(NumberInput, FortyLettersTypedAtOnceAllReachTheLine) {
+    // Far more than the queue holds, all at one instant: the editor takes them one at a time.
+    const std::string typed = "0." + std::string(38, '1');
+    platform.typeAt(seconds(1), typed);
+    platform.keyAt(seconds(2), "\r");
+    setTextCursor(screen, 8, 1);
+    EXPECT_EQ(0.11111111f, readNumber(screen, prompt));
+    EXPECT_EQ(0, platform.bellCount);
+    EXPECT_TRUE(textShows(screen.raster, 8, 69, typed.substr(0, 12), 15));
+    EXPECT_TRUE(textShows(screen.raster, 9, 1, typed.substr(12), 15));
+    EXPECT_TRUE(rowBlank(screen.raster, 9, 29, 80));
+}
+
+TEST_F(NumberInput, KeysQueuedBeforeThePromptComeBeforeTheBurstAfterIt) {
+    platform.typeAt(seconds(0), "0.");
+    for (int i = 0; i < 20; ++i) holdFrame(screen);  // typed during the animation, queued
+    platform.typeAt(seconds(1), "25" + std::string(20, ' ') + "\r");
+    setTextCursor(screen, 8, 1);
+    EXPECT_EQ(0.25f, readNumber(screen, prompt));
+}
+
+TEST_F(NumberInput, RefusedCharactersRingTheBellAndLeaveTheLine) {
+    platform.typeAt(seconds(1), "0.5");
+    for (const char* refused : {"\xc3\xa9", "\xc3\x9f", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xe6\x97\xa5"})
+        platform.keyAt(seconds(2), refused);
+    platform.keyAt(seconds(3), "\r");
+    setTextCursor(screen, 8, 1);
+    EXPECT_EQ(0.5f, readNumber(screen, prompt));
+    EXPECT_EQ(5, platform.bellCount);
+    EXPECT_TRUE(textShows(screen.raster, 8, 69, "0.5", 15));
+    EXPECT_TRUE(rowBlank(screen.raster, 8, 72, 80));
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 #include "screen/line_editor.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "screen/key_queue.h"
+#include "screen/key_table.h"
 #include "screen/line_editor.h"
 #include "screen/number_conversion.h"
 #include "support/number_checks.h"

@@ -129,15 +129,42 @@ TEST_F(TextScreen, ClearScreenResetsCursorAndGraphicsPositionButKeepsColour) {
 }
 
 TEST_F(TextScreen, OutOfRangeCursorOrColourIsRefused) {
-    platform.keyAt(seconds(1), "k");
-    try {
-        setTextCursor(screen, 31, 1);
-        FAIL() << "row 31 was accepted";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(1, end.exitStatus);
+    struct Case {
+        const char* name;
+        void (*call)(Screen&);
+    };
+    const Case cases[] = {
+        {"row 0", [](Screen& s) { setTextCursor(s, 0, 1); }},
+        {"row 31", [](Screen& s) { setTextCursor(s, 31, 1); }},
+        {"column 0", [](Screen& s) { setTextCursor(s, 1, 0); }},
+        {"column 81", [](Screen& s) { setTextCursor(s, 1, 81); }},
+        {"colour -1", [](Screen& s) { setTextColour(s, -1); }},
+        {"colour 16", [](Screen& s) { setTextColour(s, 16); }},
+    };
+    setTextCursor(screen, 4, 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call(screen);
+            ADD_FAILURE() << "accepted";
+        } catch (const StopWithMessage& stop) {
+            EXPECT_STREQ("Illegal function call", stop.message);
+            EXPECT_EQ(1, stop.exitStatus);
+        }
+        expectCursor(4, 9);
+        EXPECT_EQ(15, screen.text.colour);
     }
-    bool found = false;
-    for (int row = 1; row <= 30 && !found; ++row) found = textShows(screen.raster, row, 1, "Illegal function call", 15);
-    EXPECT_TRUE(found);
-    EXPECT_THROW(setTextColour(screen, 16), ScriptedPlatform::ScriptExhausted);
+}
+
+TEST_F(TextScreen, ACellCheckThatFailsTellsWhatTheRowShows) {
+    setTextCursor(screen, 5, 3);
+    setTextColour(screen, 14);
+    printLine(screen, "HELLO");
+    const testing::AssertionResult wrongText = textShows(screen.raster, 5, 3, "HELLX", 14);
+    ASSERT_FALSE(wrongText);
+    const std::string message = wrongText.message();
+    EXPECT_NE(std::string::npos, message.find("\"  HELLO" + std::string(73, ' ') + "\"")) << message;
+    EXPECT_NE(std::string::npos, message.find(".." + std::string(5, 'e') + std::string(73, '.'))) << message;
+    EXPECT_FALSE(rowBlank(screen.raster, 5));
+    EXPECT_FALSE(cellShows(screen.raster, 5, 3, 'H', 15));
 }

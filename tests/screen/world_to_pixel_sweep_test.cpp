@@ -132,7 +132,7 @@ TEST(WorldToPixelSweep, EveryPointTheProgramDrawsAtMapsAsTheX87MapsIt) {
                               "0.95", "0.99", "0.999", "0.9999"}) {
         ScriptedPlatform platform;
         Screen screen(platform);
-        scriptStart(platform, std::string(speed) + "\r");
+        platform.pageThroughIntroduction(std::string(speed) + "\r");
         screen.onWorldPoint = [&](float x, float y) {
             points.insert({std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)});
         };

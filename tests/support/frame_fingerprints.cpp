@@ -47,7 +47,7 @@ std::uint64_t PictureHasher::hash(const Raster& raster, Raster::RowRange changed
 SpeedFingerprint fingerprintRun(const std::string& typedSpeed) {
     ScriptedPlatform platform;
     Screen screen(platform);
-    scriptStart(platform, typedSpeed + "\r");
+    platform.pageThroughIntroduction(typedSpeed + "\r");
     SpeedFingerprint fingerprint{typedSpeed, {}, 0};
     PictureHasher hasher;
     Raster::RowRange changed;

@@ -16,8 +16,7 @@ struct Harness {
     SceneState state;
 
     Harness() {
-        platform.keyAt(seconds(1), "a");
-        platform.keyAt(seconds(2), "b");
+        platform.pageThroughIntroduction();
         startUp(state, screen);
         clearScreen(screen);  // the second introduction page is still up
     }

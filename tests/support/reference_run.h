@@ -6,19 +6,12 @@
 #include "platform/scripted_platform.h"
 #include "screen/screen.h"
 
-// Pages through the introduction with keys at 1 s and 2 s and types the speed at 3 s.
-inline void scriptStart(ScriptedPlatform& platform, std::string_view typedSpeed) {
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
-    platform.typeAt(seconds(3), typedSpeed);
-}
-
 // The virtual time of every frame pause of one repeat at the typed speed, with
 // no key pressed after the speed; the run stops at the final prompt.
 inline std::vector<Ticks> frameTimesOfOneRepeat(std::string_view typedSpeed) {
     ScriptedPlatform platform;
     Screen screen(platform);
-    scriptStart(platform, typedSpeed);
+    platform.pageThroughIntroduction(typedSpeed);
     std::vector<Ticks> times;
     screen.onFramePause = [&] { times.push_back(platform.now()); };
     try {

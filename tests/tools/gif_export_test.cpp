@@ -1,10 +1,22 @@
 #include "gif_export/gif_export.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -101,9 +113,7 @@ struct ProgramPictures {
         ScriptedPlatform platform;
         Screen screen(platform);
         FramePacer pacer(expected, from, to);
-        platform.keyAt(seconds(1), "a");
-        platform.keyAt(seconds(2), "b");
-        platform.typeAt(seconds(3), typedSpeed + "\r");
+        platform.pageThroughIntroduction(typedSpeed + "\r");
         platform.keyAt(seconds(1000), " ");
         const auto take = [&](const Raster& picture, Ticks at) {
             hashes.push_back(pictureHash(picture));
@@ -341,5 +351,151 @@ TEST(GifExport, AnOutputThatCannotBeWrittenEndsWithStatusOneAndLeavesNothing) {
         EXPECT_TRUE(o.errors.starts_with("twin-paradox-gif: ")) << c.what << ": " << o.errors;
         EXPECT_EQ(std::vector<std::string>{"taken"}, filesIn(folder)) << c.what;
         EXPECT_TRUE(fs::is_directory(folder / "taken")) << c.what;
+    }
+}
+
+namespace {
+// A short clip: the run is recorded whole, but little is written.
+const std::vector<std::string> shortClip = {"--to", "1", "0.5"};
+
+std::vector<std::string> withOutput(std::vector<std::string> arguments, const std::string& output) {
+    arguments.push_back(output);
+    return arguments;
+}
+
+fs::file_type typeOf(const fs::path& path) { return fs::symlink_status(path).type(); }
+
+// A UNIX socket bound at `path`, left open so that it stays a socket.
+int boundSocket(const fs::path& path) {
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return -1;
+    return descriptor;
+}
+}  // namespace
+
+TEST(GifExport, AnOutputLinkWritesItsTargetAndStaysALink) {
+    struct Case {
+        const char* what;
+        bool targetExists;
+        bool relative;
+    };
+    for (const Case& c : {Case{"a link to a file", true, false}, Case{"a relative link to a file", true, true},
+                          Case{"a link to a file not yet there", false, false}}) {
+        const fs::path folder = freshFolder("link");
+        fs::create_directory(folder / "elsewhere");
+        const fs::path target = folder / "elsewhere" / "clip.gif";
+        if (c.targetExists) std::ofstream(target) << "earlier output";
+        fs::create_symlink(c.relative ? fs::path("elsewhere/clip.gif") : target, folder / "out.gif");
+        const Outcome o = runTool(withOutput(shortClip, (folder / "out.gif").string()));
+        ASSERT_EQ(0, o.status) << c.what << ": " << o.errors;
+        EXPECT_EQ(fs::file_type::symlink, typeOf(folder / "out.gif")) << c.what;
+        EXPECT_EQ(std::vector<std::string>{"clip.gif"}, filesIn(folder / "elsewhere")) << c.what;
+        EXPECT_TRUE(DecodedGif::fromFile(target.string()).ok()) << c.what;
+    }
+}
+
+TEST(GifExport, AnOutputThatIsNoRegularFileIsRefusedAndLeftAlone) {
+    int socket = -1;
+    struct Case {
+        const char* what;
+        // Makes the output at `output` in `folder`; false where this system cannot.
+        std::function<bool(const fs::path& folder, const fs::path& output)> make;
+        fs::file_type type;  // of the output afterwards: as it was
+        std::vector<std::string> files;
+    };
+    const std::vector<std::string> onlyOutput = {"out.gif"};
+    const Case cases[] = {
+        {"a folder", [](const fs::path&, const fs::path& out) { return fs::create_directory(out); },
+         fs::file_type::directory, onlyOutput},
+        {"a link to a folder",
+         [](const fs::path& folder, const fs::path& out) {
+             fs::create_directory(folder / "pictures");
+             fs::create_directory_symlink(folder / "pictures", out);
+             return true;
+         },
+         fs::file_type::symlink, {"out.gif", "pictures"}},
+        {"a FIFO", [](const fs::path&, const fs::path& out) { return ::mkfifo(out.c_str(), 0600) == 0; },
+         fs::file_type::fifo, onlyOutput},
+        {"a socket", [&](const fs::path&, const fs::path& out) { return (socket = boundSocket(out)) >= 0; },
+         fs::file_type::socket, onlyOutput},
+        {"a link to /dev/null",
+         [](const fs::path&, const fs::path& out) {
+             fs::create_symlink("/dev/null", out);
+             return true;
+         },
+         fs::file_type::symlink, onlyOutput},
+        {"a device node",
+         [](const fs::path&, const fs::path& out) { return ::mknod(out.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+         fs::file_type::character, onlyOutput},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = freshFolder("refused");
+        const fs::path output = folder / "out.gif";
+        if (!c.make(folder, output)) {
+            // Making device nodes takes privileges a test seldom has.
+            std::cout << "cannot make " << c.what << " here (" << std::strerror(errno) << "): case skipped\n";
+            continue;
+        }
+        const Outcome o = runTool(withOutput(shortClip, output.string()));
+        if (socket >= 0) ::close(socket);
+        socket = -1;
+        EXPECT_EQ(1, o.status) << c.what;
+        EXPECT_TRUE(o.errors.starts_with("twin-paradox-gif: ")) << c.what << ": " << o.errors;
+        EXPECT_NE(std::string::npos, o.errors.find("not a regular file")) << c.what << ": " << o.errors;
+        EXPECT_EQ(1, std::count(o.errors.begin(), o.errors.end(), '\n')) << c.what << ": " << o.errors;
+        EXPECT_EQ(c.type, typeOf(output)) << c.what;
+        EXPECT_EQ(c.files, filesIn(folder)) << c.what;
+    }
+    EXPECT_EQ(fs::file_type::character, fs::status("/dev/null").type());
+}
+
+TEST(GifExport, DashWritesTheGifToStandardOutput) {
+    const fs::path folder = freshFolder("dash");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const Outcome o = runTool(withOutput(shortClip, "-"));
+    fs::current_path(before);
+    ASSERT_EQ(0, o.status) << o.errors;
+    EXPECT_TRUE(DecodedGif::fromBytes(o.messages).ok());
+    EXPECT_TRUE(o.errors.starts_with("twin-paradox-gif: wrote standard output: ")) << o.errors;
+    EXPECT_TRUE(filesIn(folder).empty());
+}
+
+TEST(GifExport, ClipLimitsBeyondTheRunSaySo) {
+    const fs::path folder = freshFolder("beyond");
+    const Outcome late = runTool({"--from", "2e9", "0.5", (folder / "out.gif").string()});
+    EXPECT_EQ(2, late.status);
+    EXPECT_TRUE(late.errors.starts_with("twin-paradox-gif: --from lies beyond the end of the run at ")) << late.errors;
+    const Outcome long_ = runTool({"--from", "70", "--to", "1e12", "0.5", (folder / "out.gif").string()});
+    EXPECT_EQ(0, long_.status) << long_.errors;
+    EXPECT_TRUE(long_.errors.starts_with("twin-paradox-gif: --to lies beyond the end of the run at ")) << long_.errors;
+    EXPECT_EQ(std::vector<std::string>{"out.gif"}, filesIn(folder));
+}
+
+TEST(GifExport, AnExportEndedBySignalRemovesItsPartialFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const fs::path folder = freshFolder("signal");
+        const fs::path output = folder / "out.gif";
+        std::ofstream(output) << "earlier output";
+        const std::string tool = TWIN_GIF_TOOL;
+        const std::string name = output.string();
+        const char* arguments[] = {tool.c_str(), "0.5", name.c_str(), nullptr};
+        pid_t child = -1;
+        ASSERT_EQ(0, ::posix_spawn(&child, tool.c_str(), nullptr, nullptr, const_cast<char* const*>(arguments), environ));
+        // Signalled once it writes: the partial file is there.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (filesIn(folder).size() < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(2u, filesIn(folder).size()) << "no partial file appeared";
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal << " killed the tool instead of ending it";
+        EXPECT_EQ(128 + signal, WEXITSTATUS(status));
+        EXPECT_EQ(std::vector<std::string>{"out.gif"}, filesIn(folder)) << "signal " << signal;
+        EXPECT_EQ("earlier output", contentOf(output)) << "signal " << signal;
     }
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version with its unit tests, runs those under node, and
-# drives the page in headless Chromium against the desktop's golden picture.
+# drives the page in headless Chromium against the desktop's golden pictures:
+# typed on a keyboard, then tapped on touch screens; then types the shared key
+# list into the key-log page.
 # Usage: tests/web/build_and_test.sh BUILD_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -9,5 +11,9 @@ echo "web test: building the page and the unit tests with emscripten"
 "$root/web/build.sh" --unit-tests "$build"
 echo "web test: the unit tests under node"
 node "$build/unit_tests_node.js" --gtest_brief=1
-echo "web test: the page in headless Chromium"
-"$root/tests/web/run_web_e2e.sh" "$build/index.html" "$root/tests/data/pause-0.5.png" "$build/test-output"
+echo "web test: the page in headless Chromium, and the shared key list in the key-log page"
+"$root/tests/web/run_web_e2e.sh" "$build/index.html" "$root/tests/data/pause-0.5.png" "$build/test-output" \
+  "$build/key-log.html" "$root/tests/data/key_presses.tsv"
+echo "web test: the page tapped on touch screens"
+"$root/tests/web/in_chromium.sh" touch_e2e.mjs "$build/index.html" \
+  "$root/tests/data/pause-0.5.png" "$root/tests/data/final-0.5.png" "$build/test-output"

@@ -1,12 +1,12 @@
 // Runs the browser build in headless Chromium as a user would: pages through the
 // introduction, types a speed, and compares the canvas at the pause after
-// observation 1 with the reference picture, colour index by colour index.
+// observation 1 with the reference picture, colour index by colour index; then
+// the same pause on a canvas of a fractional scale in device pixels, and again after a resize.
 // Usage: node e2e.mjs PAGE.html REFERENCE.png OUTPUT_DIR  (CHROMIUM, USER_DATA_DIR from the environment)
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
-import zlib from "node:zlib";
-import puppeteer from "puppeteer-core";
+import { canvasIndices, canvasSize, differingFromGolden, height, launchChromium, readPalettePng, sameIndices, servePage,
+  waitFor, width, writeCanvasPng, writePalettePng } from "./browser_support.mjs";
 
 const [pageFile, referenceFile, outputDir] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM;
@@ -16,232 +16,16 @@ if (!pageFile || !referenceFile || !outputDir || !chromium || !userDataDir) {
   process.exit(2);
 }
 
-const width = 640;
-const height = 480;
 // From typing ENTER to the pause: 2002 frames of 1/60 s and the one-second hold at the turn-around.
 const shortestObservation = 33;
-
-function readPalettePng(file) {
-  const bytes = fs.readFileSync(file);
-  if (bytes.toString("latin1", 1, 4) !== "PNG") throw new Error(`${file} is not a PNG`);
-  let at = 8;
-  let header = null;
-  let palette = null;
-  const data = [];
-  while (at < bytes.length) {
-    const length = bytes.readUInt32BE(at);
-    const type = bytes.toString("latin1", at + 4, at + 8);
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colourType: body[9], interlace: body[12] };
-    } else if (type === "PLTE") {
-      palette = [];
-      for (let i = 0; i + 2 < body.length; i += 3) palette.push([body[i], body[i + 1], body[i + 2]]);
-    } else if (type === "IDAT") {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  if (!header || header.colourType !== 3 || !palette || header.interlace !== 0 || ![1, 2, 4, 8].includes(header.depth))
-    throw new Error(`${file}: expected a non-interlaced palette PNG`);
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const rowBytes = Math.ceil((header.width * header.depth) / 8);
-  const indices = new Uint8Array(header.width * header.height);
-  let previous = new Uint8Array(rowBytes);
-  for (let y = 0; y < header.height; ++y) {
-    const filter = raw[y * (rowBytes + 1)];
-    const row = Uint8Array.from(raw.subarray(y * (rowBytes + 1) + 1, (y + 1) * (rowBytes + 1)));
-    for (let i = 0; i < rowBytes; ++i) {
-      const left = i > 0 ? row[i - 1] : 0;
-      const up = previous[i];
-      const upLeft = i > 0 ? previous[i - 1] : 0;
-      let predictor = 0;
-      if (filter === 1) predictor = left;
-      else if (filter === 2) predictor = up;
-      else if (filter === 3) predictor = (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - upLeft;
-        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
-        predictor = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
-      } else if (filter !== 0) throw new Error(`${file}: bad filter ${filter} in row ${y}`);
-      row[i] = (row[i] + predictor) & 0xff;
-    }
-    const perByte = 8 / header.depth;
-    for (let x = 0; x < header.width; ++x) {
-      const byte = row[Math.floor(x / perByte)];
-      const shift = 8 - header.depth * ((x % perByte) + 1);
-      indices[y * header.width + x] = (byte >> shift) & ((1 << header.depth) - 1);
-    }
-    previous = row;
-  }
-  return { width: header.width, height: header.height, palette, indices };
-}
-
-function writePalettePng(file, indices, palette) {
-  const crcTable = Array.from({ length: 256 }, (_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    return c >>> 0;
-  });
-  const crc = (buffer) => {
-    let c = 0xffffffff;
-    for (const byte of buffer) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
-    return (c ^ 0xffffffff) >>> 0;
-  };
-  const chunk = (type, body) => {
-    const out = Buffer.alloc(12 + body.length);
-    out.writeUInt32BE(body.length, 0);
-    out.write(type, 4, "latin1");
-    body.copy(out, 8);
-    out.writeUInt32BE(crc(out.subarray(4, 8 + body.length)), 8 + body.length);
-    return out;
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = 8;
-  header[9] = 3;
-  const raw = Buffer.alloc(height * (width + 1));
-  for (let y = 0; y < height; ++y) raw.set(indices.subarray(y * width, (y + 1) * width), y * (width + 1) + 1);
-  const unknown = [255, 0, 255];
-  fs.writeFileSync(file, Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk("IHDR", header),
-    chunk("PLTE", Buffer.from([...palette, unknown].flat())),
-    chunk("IDAT", zlib.deflateSync(raw)),
-    chunk("IEND", Buffer.alloc(0)),
-  ]));
-}
-
-// Rows [firstRow, firstRow + rowCount) of the canvas as colour indices of the
-// reference palette; a colour outside it becomes the index palette.length.
-async function canvasIndices(page, palette, firstRow = 0, rowCount = height) {
-  const text = await page.evaluate(
-    (colours, top, rows) => {
-      const canvas = document.getElementById("screen");
-      const rgba = canvas.getContext("2d").getImageData(0, top, canvas.width, rows).data;
-      const lookup = new Map(colours.map(([r, g, b], i) => [(r << 16) | (g << 8) | b, i]));
-      let out = "";
-      for (let i = 0; i < rgba.length; i += 4) {
-        const index = lookup.get((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]) ?? colours.length;
-        out += String.fromCharCode(65 + index);
-      }
-      return out;
-    },
-    palette, firstRow, rowCount);
-  return Uint8Array.from(text, (c) => c.charCodeAt(0) - 65);
-}
-
-// The program's scale rule and sharp scaler, written out again: where the
-// picture goes on a canvas of that many device pixels, and its RGBA bytes
-// there, black around it (shares of each source pixel in 256ths, as the program mixes them).
-function placement(canvasWidth, canvasHeight) {
-  const whole = Math.min(Math.floor(canvasWidth / width), Math.floor(canvasHeight / height));
-  if (whole >= 1 && height * whole >= 0.85 * canvasHeight)
-    return { x: Math.floor((canvasWidth - width * whole) / 2), y: Math.floor((canvasHeight - height * whole) / 2), w: width * whole, h: height * whole };
-  const scale = Math.min(canvasWidth / width, canvasHeight / height);
-  const w = Math.min(canvasWidth, Math.round(width * scale)), h = Math.min(canvasHeight, Math.round(height * scale));
-  return { x: Math.floor((canvasWidth - w) / 2), y: Math.floor((canvasHeight - h) / 2), w, h };
-}
-
-function steps(n, d) {
-  return Array.from({ length: d }, (_, out) => {
-    const source = Math.floor((out * n) / d);
-    const inside = (source + 1) * d - out * n;
-    return { source, weight: inside >= n ? 256 : Math.floor((512 * inside + n) / (2 * n)) };
-  });
-}
-
-function mix(a, b, share) {
-  return a.map((value, i) => Math.floor((value * share + b[i] * (256 - share)) / 256));
-}
-
-function scaledPicture(indices, palette, canvasWidth, canvasHeight) {
-  const placed = placement(canvasWidth, canvasHeight);
-  const across = steps(width, placed.w), down = steps(height, placed.h);
-  const rgba = new Uint8Array(canvasWidth * canvasHeight * 4);
-  for (let i = 3; i < rgba.length; i += 4) rgba[i] = 255;
-  const at = (x, y) => palette[indices[y * width + x]];
-  for (let y = 0; y < placed.h; ++y) {
-    const row = down[y];
-    const pair = (x) => (row.weight === 256 ? at(x, row.source) : mix(at(x, row.source), at(x, row.source + 1), row.weight));
-    for (let x = 0; x < placed.w; ++x) {
-      const column = across[x];
-      const colour = column.weight === 256 ? pair(column.source) : mix(pair(column.source), pair(column.source + 1), column.weight);
-      const o = ((placed.y + y) * canvasWidth + placed.x + x) * 4;
-      rgba[o] = colour[0];
-      rgba[o + 1] = colour[1];
-      rgba[o + 2] = colour[2];
-    }
-  }
-  return { placed, rgba };
-}
-
-// Keeps RGBA bytes in the page under a name, so that comparisons need not send them again.
-async function keepInPage(page, name, bytes) {
-  await page.evaluate((key, base64) => {
-    const text = atob(base64);
-    const kept = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) kept[i] = text.charCodeAt(i);
-    (window.twinExpected ??= {})[key] = kept;
-  }, name, Buffer.from(bytes).toString("base64"));
-}
-
-// Pixels of the canvas's top `rows` rows (all when absent) that differ from
-// the bytes kept under the name, or -1 when its size differs. Reading the whole
-// of a large canvas takes the page's thread for a while, which the program shares.
-async function canvasDiffering(page, name, canvasWidth, canvasHeight, rows = canvasHeight) {
-  return page.evaluate((key, w, h, top) => {
-    const canvas = document.getElementById("screen");
-    if (canvas.width !== w || canvas.height !== h) return -1;
-    const bytes = window.twinExpected[key];
-    const shownBytes = canvas.getContext("2d").getImageData(0, 0, w, top).data;
-    let differing = 0;
-    for (let i = 0; i < shownBytes.length; i += 4)
-      if (shownBytes[i] !== bytes[i] || shownBytes[i + 1] !== bytes[i + 1] || shownBytes[i + 2] !== bytes[i + 2]) ++differing;
-    return differing;
-  }, name, canvasWidth, canvasHeight, rows);
-}
-
-function sameIndices(a, b) {
-  return a.length === b.length && a.every((value, i) => value === b[i]);
-}
-
-// Polls until the test holds, and says so, so that a long run shows its progress.
-async function waitFor(what, timeoutSeconds, test) {
-  const deadline = Date.now() + timeoutSeconds * 1000;
-  for (;;) {
-    if (await test()) {
-      console.log(`browser: seen: ${what}`);
-      return;
-    }
-    if (Date.now() > deadline) throw new Error(`timed out after ${timeoutSeconds} s waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 const reference = readPalettePng(referenceFile);
 if (reference.width !== width || reference.height !== height)
   throw new Error(`${referenceFile} is ${reference.width} x ${reference.height}, not ${width} x ${height}`);
 
-const pageBytes = fs.readFileSync(pageFile);
-const server = http.createServer((request, response) => {
-  const pathname = new URL(request.url, "http://localhost").pathname;
-  if (pathname === "/" || pathname === "/index.html") {
-    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-    response.end(pageBytes);
-  } else {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
+const server = await servePage(pageFile);
+const url = server.url;
+const browser = await launchChromium(chromium, userDataDir);
 const pageErrors = [];
 let failure = null;
 let page = null;
@@ -332,30 +116,26 @@ try {
   // Observation 1 keeps its pace (2002 periods and the one-second wait), the
   // pause shows the golden picture under the rule, and a resize of the page
   // to 1024 x 768 gets it again at 1.6 while the pause lasts.
-  const sizes = [{ css: [640, 400], ratio: 2, canvas: [1280, 800] }, { css: [1024, 768], ratio: 1, canvas: [1024, 768] }];
-  const expected = sizes.map(({ canvas: [w, h] }) => scaledPicture(reference.indices, palette, w, h));
-  await page.setViewport({ width: sizes[0].css[0], height: sizes[0].css[1], deviceScaleFactor: sizes[0].ratio });
+  await page.setViewport({ width: 640, height: 400, deviceScaleFactor: 2 });
   await page.goto(`${url}?speed=0.5`);
-  for (let k = 0; k < sizes.length; ++k) await keepInPage(page, `size${k}`, expected[k].rgba);
-  await waitFor("a picture on the 1280 x 800 canvas", 20, () => page.evaluate(() => {
-    const canvas = document.getElementById("screen");
-    if (canvas.width !== 1280 || canvas.height !== 800) return false;
-    const bytes = canvas.getContext("2d").getImageData(0, 0, 1280, 800).data;
-    for (let i = 0; i < bytes.length; i += 4) if (bytes[i] || bytes[i + 1] || bytes[i + 2]) return true;
-    return false;
-  }));
+  await waitFor("a picture on the 1280 x 800 canvas", 20, async () => {
+    const [w, h] = await canvasSize(page);
+    return w === 1280 && h === 800 && (await canvasIndices(page, palette, 0, h)).some((v) => v !== 0);
+  });
   const observationStart = Date.now();
-  const [canvasWidth, canvasHeight] = sizes[0].canvas;
-  // "(Wait a sec...)" in text row 1, rows 0 to 26 of the scaled picture.
+  // "(Wait a sec...)" in text row 1, the picture's top 16 rows.
   await waitFor("\"(Wait a sec...)\" at the top of the 1280 x 800 canvas", 60, async () =>
-    (await canvasDiffering(page, "size0", canvasWidth, canvasHeight, 27)) === 0);
+    (await differingFromGolden(page, "pause", reference.indices, palette, { sourceRows: 16 })) === 0);
   const fractionalSeconds = (Date.now() - observationStart) / 1000;
-  const pauseDiffering = await canvasDiffering(page, "size0", canvasWidth, canvasHeight);
-  if (pauseDiffering !== 0) throw new Error(`the 1280 x 800 canvas at the pause differs in ${pauseDiffering} pixels from the golden picture at 1067 x 800`);
-  await page.setViewport({ width: sizes[1].css[0], height: sizes[1].css[1], deviceScaleFactor: sizes[1].ratio });
+  const pauseDiffering = await differingFromGolden(page, "pause", reference.indices, palette);
+  if (pauseDiffering !== 0)
+    throw new Error(`the 1280 x 800 canvas at the pause differs in ${pauseDiffering} pixels from the golden picture at 1067 x 800`);
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
   const resized = Date.now();
-  await waitFor("the pause again at 1.6 after a resize to 1024 x 768", 2, async () =>
-    (await canvasDiffering(page, "size1", ...sizes[1].canvas)) === 0);
+  await waitFor("the pause again at 1.6 after a resize to 1024 x 768", 2, async () => {
+    const [w, h] = await canvasSize(page);
+    return w === 1024 && h === 768 && (await differingFromGolden(page, "pause", reference.indices, palette)) === 0;
+  });
   const expectedSeconds = 2002 / 60 + 18 / 18.2065;
   console.log(`browser: the pause at 1067 x 800 (device pixels) equals the golden picture under the rule, ` +
     `${fractionalSeconds.toFixed(2)} s after observation 1 began (${expectedSeconds.toFixed(2)} s expected); ` +
@@ -368,7 +148,7 @@ try {
     try {
       fs.mkdirSync(outputDir, { recursive: true });
       const actualFile = path.join(outputDir, "browser-at-failure.png");
-      writePalettePng(actualFile, await canvasIndices(page, reference.palette), reference.palette);
+      await writeCanvasPng(page, actualFile, reference.palette);
       failure.message += `; the canvas then is ${actualFile}`;
     } catch {
       // The page may be gone; the failure itself is what counts.

@@ -1,32 +1,25 @@
 #!/usr/bin/env bash
 # End-to-end test of the browser build in headless Chromium.
-# Usage: tests/web/run_web_e2e.sh PAGE.html REFERENCE.png [OUTPUT_DIR]
+# Usage: tests/web/run_web_e2e.sh PAGE.html REFERENCE.png [OUTPUT_DIR [KEY_LOG_PAGE.html KEY_LIST.tsv]]
 # On a mismatch the browser's picture is written to OUTPUT_DIR (default: beside the page).
+# With the key-log page and a key list, the list is also typed into that page (key_list.mjs).
 set -euo pipefail
 
-if [[ $# -lt 2 || $# -gt 3 ]]; then
-  echo "usage: $0 PAGE.html REFERENCE.png [OUTPUT_DIR]" >&2
+if [[ $# -lt 2 || $# -gt 5 || $# -eq 4 ]]; then
+  echo "usage: $0 PAGE.html REFERENCE.png [OUTPUT_DIR [KEY_LOG_PAGE.html KEY_LIST.tsv]]" >&2
   exit 2
 fi
 page=$(realpath "$1")
 reference=$(realpath "$2")
 output=$(realpath -m "${3:-$(dirname "$page")/test-output}")
+keyLogPage=${4:+$(realpath "$4")}
+keyList=${5:+$(realpath "$5")}
 here=$(cd "$(dirname "$0")" && pwd)
 
-chromium=$(command -v chromium || command -v chromium-browser || true)
-if [[ -z "$chromium" ]]; then
-  echo "run_web_e2e: no chromium on PATH (Debian package chromium)" >&2
-  exit 1
+"$here/in_chromium.sh" e2e.mjs "$page" "$reference" "$output"
+# Presenter mode through the page, ending at the final prompt of the same run.
+"$here/in_chromium.sh" presenter_e2e.mjs "$page" "$(dirname "$reference")/final-0.5.png" "$output"
+# The shared key list through the page's key handling, with the browser's own key events.
+if [[ -n $keyLogPage ]]; then
+  "$here/in_chromium.sh" key_list.mjs "$keyLogPage" "$keyList"
 fi
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CACHE_HOME="$scratch/cache" XDG_CONFIG_HOME="$scratch/config"
-mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
-
-# The driver and its pinned packages run from the scratch folder, so no
-# node_modules lands in the source tree.
-cp "$here/package.json" "$here/package-lock.json" "$here/e2e.mjs" "$scratch/"
-(cd "$scratch" && npm_config_update_notifier=false npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-
-CHROMIUM="$chromium" USER_DATA_DIR="$scratch/profile" node "$scratch/e2e.mjs" "$page" "$reference" "$output"

@@ -17,6 +17,7 @@
 #include "app/program.h"
 #include "app/version.h"
 #include "gif_export/gif_writer.h"
+#include "gif_export/output_file.h"
 #include "platform/scripted_platform.h"
 #include "screen/number_conversion.h"
 #include "screen/program_end.h"
@@ -27,7 +28,8 @@ constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [-
 constexpr const char* helpDetails =
     "Records a run of the program at the speed BETA (0.1 to 0.9999, as typed at its prompt)\n"
     "on a virtual clock, from the first frame of observation 1 to the final prompt, as an\n"
-    "animated GIF in real time.\n"
+    "animated GIF in real time. OUT.gif is replaced only once the GIF is complete; a\n"
+    "symbolic link writes the file it points to, and - writes to standard output.\n"
     "  --scale N   each pixel as N x N pixels, 1 to 4 (default 1)\n"
     "  --from S    begin S seconds into the recording (default 0)\n"
     "  --to S      end S seconds into the recording (default: its end)\n"
@@ -45,13 +47,17 @@ std::optional<int> wholeNumber(std::string_view text) {
     return value;
 }
 
-std::optional<Ticks> secondsValue(std::string_view text) {
+std::optional<double> secondsValue(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0) return {};
+    return value;
+}
+
+Ticks ticksOf(double secondsValue) {
     // Beyond a billion seconds every run has ended.
-    if (value >= 1e9) return Ticks::max();
-    return Ticks(std::llround(value * 1e9));
+    if (secondsValue >= 1e9) return Ticks::max();
+    return Ticks(std::llround(secondsValue * 1e9));
 }
 
 // The speed as the shortest text that converts back to the same single-precision value.
@@ -71,18 +77,20 @@ std::string secondsText(Ticks duration) {
     return text;
 }
 
-// Removes the temporary file unless it has become the output.
-struct TemporaryFile {
-    std::string path;
-    bool kept = false;
-    ~TemporaryFile() {
-        if (!kept) std::remove(path.c_str());
-    }
+// Standard output as the output name.
+constexpr std::string_view standardOutput = "-";
+
+// Seconds as written on the command line, compared before they become ticks,
+// which hold every run but not every number.
+struct Clip {
+    double from = 0;
+    std::optional<double> to;
 };
 }  // namespace
 
 std::optional<ExportOptions> parseArguments(std::span<const std::string_view> arguments, std::string& problem) {
     ExportOptions options;
+    Clip clip;
     std::vector<std::string_view> positional;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -108,12 +116,15 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
             }
             options.scale = *scale;
         } else {
-            const std::optional<Ticks> at = secondsValue(value);
+            const std::optional<double> at = secondsValue(value);
             if (!at) {
                 problem = std::string(argument) + " " + quoted(value) + " is not a number of seconds";
                 return {};
             }
-            (argument == "--from" ? options.from : options.to) = *at;
+            if (argument == "--from")
+                clip.from = *at;
+            else
+                clip.to = *at;
         }
     }
     if (positional.size() != 2) {
@@ -135,19 +146,20 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
         return {};
     }
     options.output = positional[1];
-    if (options.to <= options.from) {
+    if (clip.to && *clip.to <= clip.from) {
         problem = "--to must lie after --from";
         return {};
     }
+    options.from = ticksOf(clip.from);
+    if (clip.to) options.to = ticksOf(*clip.to);
+    options.toGiven = clip.to.has_value();
     return options;
 }
 
 void recordRun(float beta, const std::function<void(const Raster&, Ticks)>& onPicture) {
     ScriptedPlatform platform;
     Screen screen(platform);
-    platform.keyAt(seconds(1), "a");
-    platform.keyAt(seconds(2), "b");
-    platform.typeAt(seconds(3), typedSpeed(beta) + "\r");
+    platform.pageThroughIntroduction(typedSpeed(beta) + "\r");
     platform.keyAt(answerTime, " ");
     // Nothing between the speed entry and the first frame pause presents, so the
     // picture presented just before that pause is the first of observation 1.
@@ -169,6 +181,46 @@ void recordRun(float beta, const std::function<void(const Raster&, Ticks)>& onPi
     throw std::runtime_error("the run did not end at its final prompt");
 }
 
+namespace {
+std::string outputName(const ExportOptions& options) {
+    return options.output == standardOutput ? "standard output" : options.output;
+}
+
+// Records the run and writes the GIF to `out`; `summary` becomes the line that
+// says what was written. Returns the exit status.
+int writeGif(const ExportOptions& options, std::ostream& out, std::string& summary, std::ostream& errors) {
+    GifWriter writer(out, options.scale);
+    FramePacer pacer(writer, options.from, options.to);
+    Ticks first{-1}, last{0};
+    recordRun(options.beta, [&](const Raster& picture, Ticks at) {
+        if (first < Ticks(0)) first = at;
+        last = at;
+        pacer.present(picture, at);
+    });
+    const Ticks runEnd = last + finalPictureHold;
+    const Ticks runLength = runEnd - first;
+    pacer.finish(runEnd);
+    if (!pacer.framesAdded()) {
+        errors << "twin-paradox-gif: --from lies beyond the end of the run at " << secondsText(runLength) << "\n";
+        return 2;
+    }
+    if (!writer.finish() || !out.flush()) {
+        errors << "twin-paradox-gif: cannot write " << outputName(options) << ": "
+               << (writer.problem().empty() ? std::strerror(errno) : writer.problem()) << "\n";
+        return 1;
+    }
+    if (options.toGiven && options.to > runLength)
+        errors << "twin-paradox-gif: --to lies beyond the end of the run at " << secondsText(runLength)
+               << "; the GIF ends there\n";
+    const Ticks clipEnd = std::min(options.to, runLength);
+    summary = "twin-paradox-gif: wrote " + outputName(options) + ": " + std::to_string(writer.framesWritten()) +
+              " frames, " + secondsText(clipEnd - options.from);
+    if (const std::streamoff size = out.tellp(); size >= 0) summary += ", " + std::to_string(size) + " bytes";
+    summary += "\n";
+    return 0;
+}
+}  // namespace
+
 int exportGif(std::span<const std::string_view> arguments, std::ostream& messages, std::ostream& errors) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         messages << usage << "\n" << helpDetails;
@@ -185,54 +237,38 @@ int exportGif(std::span<const std::string_view> arguments, std::ostream& message
         return 2;
     }
 
-    // Written beside the output and renamed over it only when complete.
-    TemporaryFile temporary{options->output + ".partial-XXXXXX"};
-    const int descriptor = ::mkstemp(temporary.path.data());
-    if (descriptor < 0) {
-        errors << "twin-paradox-gif: cannot create a file beside " << options->output << ": " << std::strerror(errno)
-               << "\n";
-        temporary.kept = true;
-        return 1;
-    }
-    ::close(descriptor);
     try {
-        std::ofstream file(temporary.path, std::ios::binary | std::ios::trunc);
-        GifWriter writer(file, options->scale);
-        FramePacer pacer(writer, options->from, options->to);
-        Ticks first{-1}, last{0};
-        recordRun(options->beta, [&](const Raster& picture, Ticks at) {
-            if (first < Ticks(0)) first = at;
-            last = at;
-            pacer.present(picture, at);
-        });
-        const Ticks runEnd = last + finalPictureHold;
-        pacer.finish(runEnd);
-        if (!pacer.framesAdded()) {
-            errors << "twin-paradox-gif: --from lies beyond the end of the run at " << secondsText(runEnd - first)
-                   << "\n";
-            return 2;
+        std::string summary;
+        if (options->output == standardOutput) {
+            // The GIF is what standard output carries; the summary goes with the other messages.
+            const int status = writeGif(*options, messages, summary, errors);
+            errors << summary;
+            return status;
         }
-        const bool written = writer.finish();
+        const std::optional<std::string> target = outputTarget(options->output, problem);
+        if (!target) {
+            errors << "twin-paradox-gif: " << problem << "\n";
+            return 1;
+        }
+        // Written beside the target and renamed over it only when complete.
+        PartialFile partial;
+        if (!partial.create(*target, problem)) {
+            errors << "twin-paradox-gif: " << problem << "\n";
+            return 1;
+        }
+        std::ofstream file(partial.path(), std::ios::binary | std::ios::trunc);
+        const int status = writeGif(*options, file, summary, errors);
+        if (status != 0) return status;
         file.close();
-        if (!written || !file) {
-            errors << "twin-paradox-gif: cannot write " << temporary.path << ": "
-                   << (written ? std::strerror(errno) : writer.problem()) << "\n";
+        if (!file) {
+            errors << "twin-paradox-gif: cannot write " << partial.path() << ": " << std::strerror(errno) << "\n";
             return 1;
         }
-        // mkstemp makes the file private; an output gets the usual permissions.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temporary.path.c_str(), 0666 & ~mask);
-        if (std::rename(temporary.path.c_str(), options->output.c_str()) != 0) {
-            errors << "twin-paradox-gif: cannot replace " << options->output << ": " << std::strerror(errno) << "\n";
+        if (!partial.replaceTarget(problem)) {
+            errors << "twin-paradox-gif: " << problem << "\n";
             return 1;
         }
-        temporary.kept = true;
-        const Ticks clipEnd = std::min(options->to, runEnd - first);
-        std::error_code unknownSize;
-        messages << "twin-paradox-gif: wrote " << options->output << ": " << writer.framesWritten() << " frames, "
-                 << secondsText(clipEnd - options->from) << ", "
-                 << std::filesystem::file_size(options->output, unknownSize) << " bytes\n";
+        messages << summary;
         return 0;
     } catch (const std::exception& failure) {
         errors << "twin-paradox-gif: " << failure.what() << "\n";

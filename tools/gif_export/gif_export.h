@@ -14,6 +14,7 @@ struct ExportOptions {
     int scale = 1;
     Ticks from{0};
     Ticks to = Ticks::max();
+    bool toGiven = false;  // --to was given, so a run ending before it says so
     std::string output;
 };
 

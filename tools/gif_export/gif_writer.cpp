@@ -179,7 +179,8 @@ int FramePacer::hundredths(Ticks at) const { return static_cast<int>((at - origi
 void FramePacer::present(const Raster& picture, Ticks at) {
     if (!started_) {
         started_ = true;
-        origin_ = at + clipStart_;
+        // Offsets beyond any run stand for "never", not for a time that wraps round.
+        origin_ = clipStart_ >= Ticks::max() - at ? Ticks::max() : at + clipStart_;
         end_ = clipEnd_ >= Ticks::max() - at ? Ticks::max() : at + clipEnd_;
         groupStart_ = origin_;
     }

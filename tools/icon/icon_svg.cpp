@@ -19,7 +19,7 @@ std::string number(float value) {
     return text;
 }
 
-std::string colour(int index) {
+std::string hexColour(int index) {
     const Rgb rgb = palette[static_cast<std::size_t>(index)];
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
@@ -31,7 +31,7 @@ std::string y(float fraction) { return number((1 - fraction) * side); }
 
 // SVG's y grows downwards, so a counter-clockwise arc on the screen is drawn with sweep flag 0.
 std::string element(const IconShape& shape) {
-    const std::string stroke = "' fill='none' stroke='" + colour(shape.colour) + "'/>";
+    const std::string stroke = "' fill='none' stroke='" + hexColour(shape.colour) + "'/>";
     switch (shape.kind) {
         case IconShape::Kind::Box:
             return "<rect x='" + x(std::min(shape.x1, shape.x2)) + "' y='" + y(std::max(shape.y1, shape.y2)) +
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     std::ofstream out(argv[1]);
     out << "<svg xmlns='http://www.w3.org/2000/svg' width='" << side << "' height='" << side << "' viewBox='0 0 "
         << side << " " << side << "' stroke-width='" << number(icon::strokeFraction * side) << "'>\n"
-        << "<rect width='" << side << "' height='" << side << "' fill='" << colour(0) << "'/>\n";
+        << "<rect width='" << side << "' height='" << side << "' fill='" << hexColour(0) << "'/>\n";
     for (const IconShape& shape : icon::shapes) out << element(shape) << "\n";
     out << "</svg>\n";
     out.close();

@@ -1,0 +1,113 @@
+// Presenter mode in headless Chromium: the page's link to it, pause (the
+// canvas stays), Right and Left, S (a download equal to the canvas), Esc to
+// the final prompt, whose picture is the default run's.
+// Usage: node presenter_e2e.mjs PAGE.html FINAL_PROMPT.png OUTPUT_DIR  (CHROMIUM, USER_DATA_DIR from the environment)
+import fs from "node:fs";
+import path from "node:path";
+import { canvasIndices, launchChromium, readPalettePng, sameIndices, servePage, waitFor, writeCanvasPng, writePalettePng }
+  from "./browser_support.mjs";
+
+const [pageFile, finalFile, outputDir] = process.argv.slice(2);
+const chromium = process.env.CHROMIUM;
+const userDataDir = process.env.USER_DATA_DIR;
+if (!pageFile || !finalFile || !outputDir || !chromium || !userDataDir) {
+  console.error("usage: CHROMIUM=... USER_DATA_DIR=... node presenter_e2e.mjs PAGE.html FINAL_PROMPT.png OUTPUT_DIR");
+  process.exit(2);
+}
+const finalPicture = readPalettePng(finalFile);
+const palette = finalPicture.palette;
+const downloads = path.join(outputDir, "downloads");
+fs.rmSync(downloads, { recursive: true, force: true });
+fs.mkdirSync(downloads, { recursive: true });
+
+const server = await servePage(pageFile);
+const browser = await launchChromium(chromium, userDataDir);
+const pageErrors = [];
+let failure = null;
+let page = null;
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+try {
+  page = await browser.newPage();
+  // The status line under the picture's area leaves it 640 x 480: the canvas holds the raster pixel for pixel.
+  await page.setViewport({ width: 640, height: 500, deviceScaleFactor: 1 });
+  page.on("pageerror", (error) => pageErrors.push(String(error)));
+  page.on("console", (message) => { if (message.type() === "error") pageErrors.push(message.text()); });
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+
+  // The default page offers presenter mode with a visible link.
+  await page.goto(`${server.url}?speed=0.5`);
+  const link = await page.$eval("#presenter-link", (a) => ({ href: a.href, shown: a.getClientRects().length > 0 }));
+  if (!link.shown || !new URL(link.href).searchParams.has("presenter"))
+    throw new Error(`the page's presenter link is ${JSON.stringify(link)}`);
+
+  await page.goto(`${server.url}?presenter&speed=0.5`);
+  const status = () => page.$eval("#presenter-status", (e) => e.textContent);
+  await waitFor("observation 1 playing", 30, async () => (await status()).startsWith("PLAYING"));
+  await pause(1500);
+  await page.keyboard.press("Space");
+  await waitFor("the status to say PAUSED", 5, async () => (await status()).startsWith("PAUSED"));
+  await pause(200);
+  const paused = await canvasIndices(page, palette);
+  await pause(1500);
+  if (!sameIndices(paused, await canvasIndices(page, palette))) throw new Error("the canvas changed while paused");
+
+  await page.keyboard.press("ArrowRight");
+  let stepped = null;
+  await waitFor("Right to show another picture", 5, async () => {
+    stepped = await canvasIndices(page, palette);
+    return !sameIndices(stepped, paused);
+  });
+  await page.keyboard.press("ArrowLeft");
+  await waitFor("Left to show the paused picture again", 5, async () => sameIndices(await canvasIndices(page, palette), paused));
+  await page.keyboard.press("ArrowRight");
+  await waitFor("Right to show the next picture again", 5, async () => sameIndices(await canvasIndices(page, palette), stepped));
+
+  await page.keyboard.press("h");
+  await waitFor("the help panel", 5, () => page.$eval("#presenter-help", (e) => !e.hidden && e.textContent.includes("Page Down")));
+  if (!sameIndices(stepped, await canvasIndices(page, palette))) throw new Error("the help panel reached the canvas");
+  await page.keyboard.press("h");
+
+  await page.keyboard.press("s");
+  let saved = null;
+  await waitFor("the downloaded picture", 10, () => {
+    saved = fs.readdirSync(downloads).find((name) => /^twin-paradox-.*\.png$/.test(name));
+    return saved !== undefined;
+  });
+  const picture = readPalettePng(path.join(downloads, saved));
+  if (picture.width !== 640 || picture.height !== 480) throw new Error(`${saved} is ${picture.width} x ${picture.height}`);
+  const expectedPalette = JSON.stringify(palette.slice(0, 16));
+  if (JSON.stringify(picture.palette.slice(0, 16)) !== expectedPalette) throw new Error(`${saved} has another palette`);
+  if (!sameIndices(picture.indices, stepped)) {
+    writePalettePng(path.join(outputDir, "browser-stepped.png"), stepped, palette);
+    throw new Error(`${saved} differs from the canvas`);
+  }
+
+  await page.keyboard.press("Escape");
+  await waitFor("the final prompt after Esc", 10, async () => sameIndices(await canvasIndices(page, palette), finalPicture.indices));
+  if ((await status()) !== "") throw new Error(`the status still shows "${await status()}" at the final prompt`);
+  console.log(`browser presenter: paused canvas held, Right/Left stepped, ${saved} equals the canvas, Esc reached the final prompt`);
+} catch (error) {
+  failure = error;
+  if (page) {
+    try {
+      fs.mkdirSync(outputDir, { recursive: true });
+      const file = path.join(outputDir, "browser-presenter-at-failure.png");
+      await writeCanvasPng(page, file, palette);
+      failure.message += `; the canvas then is ${file}`;
+    } catch {
+      // The page may be gone; the failure itself is what counts.
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+if (pageErrors.length > 0) {
+  console.error(`page errors:\n  ${pageErrors.join("\n  ")}`);
+  failure ??= new Error("the page reported errors");
+}
+if (failure) {
+  console.error(`browser presenter test failed: ${failure.message}`);
+  process.exit(1);
+}

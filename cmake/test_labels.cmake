@@ -6,7 +6,7 @@ add_test(NAME setup_lists COMMAND bash "${CMAKE_SOURCE_DIR}/tests/scripts/setup_
 set_tests_properties(setup_lists PROPERTIES LABELS "unit;scripts")
 
 foreach(labelled IN ITEMS
-    "end_to_end=e2e" "window_events_end_to_end=e2e" "web_end_to_end=web"
+    "end_to_end=e2e" "window_events_end_to_end=e2e" "presenter_end_to_end=e2e" "web_end_to_end=web"
     "number_input_fuzz=fuzz" "sanitized_unit_tests=sanitize"
     "arm64_unit_tests=arm64")
   string(REPLACE "=" ";" labelled "${labelled}")

@@ -76,6 +76,15 @@ xdotool key Right
 expect_screen "Right again to the same next picture" matches "$work/stepped.png"
 echo "presenter e2e: Right shows the next picture, Left the one before"
 
+# The help panel lies over the picture on the screen only; once gone, the picture under it is back.
+xdotool key h
+sleep 0.5
+shoot "$work/help.png"
+cmp -s "$work/stepped.png" "$work/help.png" && fail "H showed no help panel"
+xdotool key h
+expect_screen "the picture again once the help is gone" matches "$work/stepped.png"
+echo "presenter e2e: H shows the help over the picture and takes it away again"
+
 xdotool key s
 deadline=$(( $(now_ms) + 5000 ))
 until compgen -G "$HOME/twin-paradox-*.png" >/dev/null; do

@@ -129,9 +129,11 @@ void PictureScaler::fill(void* out, int first, int count, std::uint32_t pixel) c
     if (count <= 0) return;
     const auto size = static_cast<std::size_t>(format_.bytesPerPixel);
     auto* bytes = static_cast<unsigned char*>(out) + static_cast<std::size_t>(first) * size;
-    // A few pixels one by one, then the filled part copied onto the rest,
-    // doubling: long runs of one colour are most of the picture.
-    const int direct = std::min(count, 8);
+    // Short runs (a glyph's strokes) pixel by pixel; longer ones a few pixels
+    // so, then the filled part copied onto the rest, doubling: long runs of
+    // one colour are most of the picture.
+    constexpr int shortRun = 32;
+    const int direct = count <= shortRun ? count : 8;
     if (size == 4) {
         for (int i = 0; i < direct; ++i) std::memcpy(bytes + static_cast<std::size_t>(i) * 4, &pixel, 4);
     } else {
@@ -146,17 +148,18 @@ void PictureScaler::fill(void* out, int first, int count, std::uint32_t pixel) c
 }
 
 namespace {
-// The first column from `from` on where the row no longer holds `colour`, or Raster::width.
-int runEnd(const std::uint8_t* row, int from, std::uint8_t colour) {
+// The first column from `from` on where the row no longer holds `colour`;
+// `limit` (at most Raster::width) when it holds it up to there.
+int runEnd(const std::uint8_t* row, int from, int limit, std::uint8_t colour) {
     const std::uint64_t repeated = 0x0101010101010101ull * colour;
     int x = from;
-    for (; x + 8 <= Raster::width; x += 8) {
+    for (; x + 8 <= limit; x += 8) {
         std::uint64_t word;
         std::memcpy(&word, row + x, sizeof word);
         if (const std::uint64_t differs = word ^ repeated; differs != 0)
             return x + (std::endian::native == std::endian::little ? std::countr_zero(differs) : std::countl_zero(differs)) / 8;
     }
-    while (x < Raster::width && row[x] == colour) ++x;
+    while (x < limit && row[x] == colour) ++x;
     return x;
 }
 }  // namespace
@@ -180,10 +183,13 @@ void PictureScaler::writeRow(const std::uint8_t* upper, const std::uint8_t* lowe
         return (upper[x] & 15u) == (lower[x] & 15u) ? pixel_[upper[x] & 15u] : toOutput(rgb);
     };
     int source = columns_[static_cast<std::size_t>(columns.first)].source;
+    // Runs need not be followed past the source columns that the last output column reads.
+    const int limit = std::min(Raster::width, columns_[static_cast<std::size_t>(columns.last)].source + 2);
     std::uint32_t colour = pairColour(source);
     int outAt = columns.first;
     while (outAt <= columns.last) {
-        const int end = std::min(runEnd(upper, source + 1, upper[source]), runEnd(lower, source + 1, lower[source]));
+        int end = runEnd(upper, source + 1, limit, upper[source]);
+        if (lower != upper) end = std::min(end, runEnd(lower, source + 1, end, lower[source]));
         // Output columns from outAt up to nextOut start inside the run; the last
         // of them crosses into the next run unless it ends on the edge.
         const int nextOut = std::min(firstColumn_[static_cast<std::size_t>(end)], columns.last + 1);
@@ -217,6 +223,10 @@ void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, ColumnS
     const auto rowBytes =
         static_cast<std::size_t>(columns.last - columns.first + 1) * static_cast<std::size_t>(format_.bytesPerPixel);
     const std::ptrdiff_t skipped = static_cast<std::ptrdiff_t>(columns.first) * format_.bytesPerPixel;
+    // Two source rows are alike for these output columns when the source columns they read are.
+    const int firstSource = columns_[static_cast<std::size_t>(columns.first)].source;
+    const int sourceCount =
+        std::min(Raster::width, columns_[static_cast<std::size_t>(columns.last)].source + 2) - firstSource;
     // The last output row written from one source row alone, to copy rather than scale it again.
     int copiedSource = -1;
     const unsigned char* copiedRow = nullptr;
@@ -225,7 +235,8 @@ void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, ColumnS
         auto* out = base + static_cast<std::ptrdiff_t>(target.top + y) * target.pitch;
         // A mix of two equal rows is either of them.
         if (step.weight < wholeShare &&
-            std::memcmp(sourceRow(step.source), sourceRow(step.source + 1), Raster::width) == 0)
+            std::memcmp(sourceRow(step.source) + firstSource, sourceRow(step.source + 1) + firstSource,
+                        static_cast<std::size_t>(sourceCount)) == 0)
             step.weight = wholeShare;
         if (step.weight == wholeShare && step.source == copiedSource) {
             std::memcpy(out + skipped, copiedRow + skipped, rowBytes);

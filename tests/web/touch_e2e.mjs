@@ -286,6 +286,8 @@ async function keypadTypesAsKeys(browser, url) {
     return { width: Math.round(r.width), height: Math.round(r.height) };
   });
   await byKeys.page.setViewport({ ...viewport, ...area, isMobile: false, hasTouch: false });
+  // A page in the background is not laid out again.
+  await byKeys.page.bringToFront();
   await waitFor("both canvases of one size", 5, async () =>
     JSON.stringify(await canvasSize(byKeys.page)) === JSON.stringify(await canvasSize(byTaps.page)));
 

@@ -216,8 +216,7 @@ export function scaledPicture(indices, palette, canvasWidth, canvasHeight, mode 
       rgba.set(colour, o);
     }
   }
-  const rowsHolding = (sourceRows) => canvasRowsHolding(0, sourceRows, canvasWidth, canvasHeight, mode)[1] + placed.y;
-  return { placed, rgba, rowsHolding };
+  return { placed, rgba };
 }
 
 // The canvas rows [first, first + count) that show source rows of
@@ -279,20 +278,23 @@ export async function canvasSize(page) {
   });
 }
 
-// Pixels of the canvas's top `rows` rows that differ from the RGBA bytes kept
-// in the page under `key`, or -1 when the page keeps none by that name.
+// Pixels of the canvas rows [first, first + count) that differ from the RGBA
+// bytes kept in the page under `key`, or -1 when the page keeps none by that name.
 // Reading the whole of a large canvas takes the page's thread for a while, which the program shares.
-function differingFromKept(page, key, rows) {
-  return page.evaluate((name, top) => {
+function differingFromKept(page, key, [first, count]) {
+  return page.evaluate((name, top, rows) => {
     const bytes = window.twinExpected?.[name];
     if (!bytes) return -1;
     const canvas = document.getElementById("screen");
-    const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, top).data;
+    if (rows === 0) return 0;
+    const shown = canvas.getContext("2d").getImageData(0, top, canvas.width, rows).data;
+    const offset = top * canvas.width * 4;
     let differing = 0;
     for (let i = 0; i < shown.length; i += 4)
-      if (shown[i] !== bytes[i] || shown[i + 1] !== bytes[i + 1] || shown[i + 2] !== bytes[i + 2]) ++differing;
+      if (shown[i] !== bytes[offset + i] || shown[i + 1] !== bytes[offset + i + 1] || shown[i + 2] !== bytes[offset + i + 2])
+        ++differing;
     return differing;
-  }, key, rows);
+  }, key, first, count);
 }
 
 // The golden pictures scaled so far, by name, canvas size and mode.
@@ -300,14 +302,15 @@ const scaledPictures = new Map();
 
 // How many pixels of the canvas differ from the golden picture (colour indices
 // of `palette`) as the program's rule and scaler put it on a canvas of the
-// canvas's present size; with `sourceRows`, only the canvas rows that hold
-// the picture's top `sourceRows` rows are compared.
-export async function differingFromGolden(page, name, indices, palette, { sourceRows = height, mode = "auto" } = {}) {
+// canvas's present size; with `sourceRows`, only the canvas rows that show
+// the picture's rows [fromRow, fromRow + sourceRows) are compared.
+export async function differingFromGolden(page, name, indices, palette,
+  { fromRow = 0, sourceRows = height, mode = "auto" } = {}) {
   const [w, h] = await canvasSize(page);
   const key = `${name}@${w}x${h}/${mode}`;
   if (!scaledPictures.has(key)) scaledPictures.set(key, scaledPicture(indices, palette, w, h, mode));
   const expected = scaledPictures.get(key);
-  const rows = sourceRows >= height ? h : expected.rowsHolding(sourceRows);
+  const rows = fromRow === 0 && sourceRows >= height ? [0, h] : canvasRowsHolding(fromRow, sourceRows, w, h, mode);
   let differing = await differingFromKept(page, key, rows);
   if (differing >= 0) return differing;
   await page.evaluate((k, base64) => {

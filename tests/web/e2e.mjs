@@ -142,6 +142,22 @@ try {
     `again at 1024 x 768 ${Date.now() - resized} ms after the resize`);
   if (Math.abs(fractionalSeconds / expectedSeconds - 1) > 0.01)
     throw new Error(`observation 1 took ${fractionalSeconds.toFixed(2)} s, not within 1 % of ${expectedSeconds.toFixed(2)} s`);
+
+  // ?scale= as the desktop's --scale: at 1024 x 768 "integer" keeps the
+  // picture 640 x 480 in the middle, where "auto" scales it by 1.6; at
+  // 1400 x 1000 "fit" scales it by 2.083, where "auto" keeps 2. The header of
+  // observation 1 (text row 3) shows so at once. A bad mode is told on the page.
+  for (const [mode, viewport] of [["integer", [1024, 768]], ["fit", [1400, 1000]]]) {
+    await page.setViewport({ width: viewport[0], height: viewport[1], deviceScaleFactor: 1 });
+    await page.goto(`${url}?speed=0.5&scale=${mode}`);
+    await waitFor(`the header of observation 1 placed by ?scale=${mode}`, 20, async () =>
+      (await differingFromGolden(page, "header", reference.indices, palette, { fromRow: 48, sourceRows: 16, mode })) === 0);
+  }
+  await page.goto(`${url}?scale=2`);
+  await waitFor("?scale=2 refused in place of the canvas", 20, () => page.evaluate(() =>
+    getComputedStyle(document.getElementById("message")).display !== "none" &&
+    document.getElementById("message").textContent === "twin-paradox: scale: \"2\" is not auto, integer or fit"));
+  console.log("browser: ?scale=integer and ?scale=fit place the picture as the desktop's --scale; ?scale=2 is refused");
 } catch (error) {
   failure = error;
   if (page && !pictureWritten) {

@@ -152,11 +152,11 @@ BENCHMARK(argbFullRaster)->Unit(benchmark::kMicrosecond);
 void textureCopyTypicalFrame(benchmark::State& bench) {
     auto [before, after] = typicalFrames();
     // Back and forth between the two pictures: each way, the rows that differ
-    // lie within the dirty range of the later one, so both get that range.
+    // are among those the later one drew on, so both get those rows.
     const Raster::RowRange rows = after.dirtyRows();
     before.clearDirty();
-    before.mutableRow(rows.first);
-    before.mutableRow(rows.last);
+    for (int y = rows.first; y <= rows.last; ++y)
+        if (after.drawnOn(y)) before.mutableRow(y);
     TextureCopy copy;
     std::vector<std::uint32_t> texture(static_cast<std::size_t>(Raster::width) * Raster::height);
     auto send = [&](int firstRow, int rowCount) {
@@ -212,9 +212,10 @@ BENCHMARK(scaledFullRepaint)->Args({1024, 768})->Args({1280, 960})->Unit(benchma
 void scaledTypicalFrame(benchmark::State& bench) {
     auto [before, after] = typicalFrames();
     const Raster::RowRange rows = after.dirtyRows();
+    // Going back to `before` touches the rows the frame drew on.
     before.clearDirty();
-    before.mutableRow(rows.first);
-    before.mutableRow(rows.last);
+    for (int y = rows.first; y <= rows.last; ++y)
+        if (after.drawnOn(y)) before.mutableRow(y);
     ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
     TextureCopy copy;
     copy.update(before, [](int, int) {});

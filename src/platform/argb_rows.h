@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,7 @@ public:
     // into the renderer for a few unchanged rows sent again.
     static constexpr int joinedGap = 8;
 
-    // Takes in the rows of the raster's dirty range that differ from the copy
+    // Takes in the rows drawn on that differ from the copy
     // and calls send(firstRow, rowCount) for each run of them, top to bottom.
     // Most rows that a frame repaints come out as they were: the read-outs
     // print mostly the same digits, and what is erased is drawn again.
@@ -42,6 +43,7 @@ public:
         const Raster::RowRange dirty = raster.dirtyRows();
         int runFirst = -1, runLast = -1;
         for (int y = dirty.first; y <= dirty.last; ++y) {
+            if (!raster.drawnOn(y)) continue;
             const std::uint8_t* source = raster.row(y);
             std::uint8_t* kept = row(y);
             if (std::memcmp(source, kept, Raster::width) == 0) continue;
@@ -57,33 +59,35 @@ public:
     }
 
     // As update, but narrower: calls send(firstRow, rowCount, firstColumn,
-    // lastColumn) for each run of changed rows with the columns in which any
-    // of its rows changed. A frame changes a few digits and hands, so the
-    // columns around them are all that need scaling and sending.
+    // lastColumn) for each run of changed rows and each group of the columns
+    // in which any of its rows changed, left to right. A frame changes a few
+    // digits and hands, often in both clocks in the same rows, so the columns
+    // around each of them are all that need scaling and sending.
     template <typename Send>
     void updateAreas(const Raster& raster, Send send) {
         const Raster::RowRange dirty = raster.dirtyRows();
-        int runFirst = -1, runLast = -1, left = Raster::width, right = -1;
+        int runFirst = -1, runLast = -1;
+        ChangedColumns changed{};
         for (int y = dirty.first; y <= dirty.last; ++y) {
+            if (!raster.drawnOn(y)) continue;
             const std::uint8_t* source = raster.row(y);
             std::uint8_t* kept = row(y);
             if (std::memcmp(source, kept, Raster::width) == 0) continue;
-            const int first = firstDifference(source, kept);
-            const int last = lastDifference(source, kept);
-            std::memcpy(kept + first, source + first, static_cast<std::size_t>(last - first + 1));
             if (runFirst >= 0 && y - runLast > joinedGap) {
-                send(runFirst, runLast - runFirst + 1, left, right);
+                sendColumnGroups(runFirst, runLast, changed, send);
+                changed.fill(0);
                 runFirst = -1;
-                left = Raster::width;
-                right = -1;
             }
+            takeRow(source, kept, changed);
             if (runFirst < 0) runFirst = y;
             runLast = y;
-            left = std::min(left, first);
-            right = std::max(right, last);
         }
-        if (runFirst >= 0) send(runFirst, runLast - runFirst + 1, left, right);
+        if (runFirst >= 0) sendColumnGroups(runFirst, runLast, changed, send);
     }
+
+    // Changed columns of one run closer than this are sent in one area: a
+    // few unchanged pixels scaled again cost less than another rectangle.
+    static constexpr int joinedColumns = 16;
 
     // Writes rows [firstRow, firstRow + rowCount) of the copy as ARGB words
     // into `pixels`, word-aligned rows that start `pitch` bytes apart.
@@ -98,25 +102,44 @@ public:
 
 private:
     // Rows are compared eight columns at a time (Raster::width is a multiple of 8).
+    static constexpr int blocks = Raster::width / 8;
+    // For each eight columns, a bit for each of them that changed in a run of rows.
+    using ChangedColumns = std::array<std::uint8_t, blocks>;
+
     static std::uint64_t eightAt(const std::uint8_t* row, int x) {
         std::uint64_t word;
         std::memcpy(&word, row + x, sizeof word);
         return word;
     }
-    static int firstDifference(const std::uint8_t* a, const std::uint8_t* b) {
-        int x = 0;
-        while (eightAt(a, x) == eightAt(b, x)) x += 8;
-        while (a[x] == b[x]) ++x;
-        return x;
-    }
-    static int lastDifference(const std::uint8_t* a, const std::uint8_t* b) {
-        int x = Raster::width - 8;
-        while (eightAt(a, x) == eightAt(b, x)) x -= 8;
-        x += 7;
-        while (a[x] == b[x]) --x;
-        return x;
+
+    // Marks the columns where the row differs from the kept one, and keeps it.
+    static void takeRow(const std::uint8_t* source, std::uint8_t* kept, ChangedColumns& changed) {
+        for (int block = 0; block < blocks; ++block) {
+            const int x = block * 8;
+            if (eightAt(source, x) == eightAt(kept, x)) continue;
+            for (int i = 0; i < 8; ++i)
+                if (source[x + i] != kept[x + i]) changed[static_cast<std::size_t>(block)] |= static_cast<std::uint8_t>(1u << i);
+            std::memcpy(kept + x, source + x, 8);
+        }
     }
 
+    template <typename Send>
+    static void sendColumnGroups(int firstRow, int lastRow, const ChangedColumns& changed, Send& send) {
+        int left = -1, right = -1;
+        for (int block = 0; block < blocks; ++block) {
+            const unsigned bits = changed[static_cast<std::size_t>(block)];
+            if (bits == 0) continue;
+            const int from = block * 8 + std::countr_zero(bits);
+            const int to = block * 8 + 31 - std::countl_zero(bits);
+            if (left >= 0 && from - right > joinedColumns) {
+                send(firstRow, lastRow - firstRow + 1, left, right);
+                left = -1;
+            }
+            if (left < 0) left = from;
+            right = to;
+        }
+        if (left >= 0) send(firstRow, lastRow - firstRow + 1, left, right);
+    }
     std::uint8_t* row(int y) { return &indices_[static_cast<std::size_t>(y) * Raster::width]; }
     const std::uint8_t* row(int y) const { return &indices_[static_cast<std::size_t>(y) * Raster::width]; }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The 640 x 480 screen as colour indices 0..15, row 0 at the top. It remembers
-// which rows changed since the last present, so a backend can upload only those.
+// which rows were drawn on since the last present, so a backend can upload only those.
 // Builds without NDEBUG (debug and sanitized) check every access against the bounds.
 class Raster {
 public:
@@ -23,6 +23,7 @@ public:
     void set(int x, int y, std::uint8_t colour) {
         pixels_[index(x, y)] = colour;
         markRows(y, y);
+        drawnOn_[static_cast<std::size_t>(y)] = true;
     }
 
     // Fills rows [firstRow, firstRow + rowCount) of columns [x, x + w) with one colour.
@@ -30,6 +31,7 @@ public:
         assert(w >= 0 && h >= 0 && x + w <= width && y + h <= height);
         for (int row = y; row < y + h; ++row) std::fill_n(&pixels_[index(x, row)], w, colour);
         markRows(y, y + h - 1);
+        markDrawnOn(y, y + h - 1);
     }
 
     void fill(std::uint8_t colour) { fillRect(0, 0, width, height, colour); }
@@ -39,17 +41,28 @@ public:
         assert(rowCount >= 0 && destinationRow + rowCount <= height && sourceRow + rowCount <= height);
         std::copy_n(&pixels_[index(0, sourceRow)], rowCount * width, &pixels_[index(0, destinationRow)]);
         markRows(destinationRow, destinationRow + rowCount - 1);
+        markDrawnOn(destinationRow, destinationRow + rowCount - 1);
     }
 
     const std::uint8_t* row(int y) const { return &pixels_[index(0, y)]; }
     std::uint8_t* mutableRow(int y) {
         markRows(y, y);
+        markDrawnOn(y, y);
         return &pixels_[index(0, y)];
     }
 
+    // The rows from the first to the last drawn on since clearDirty.
     RowRange dirtyRows() const { return dirty_; }
-    void clearDirty() { dirty_ = RowRange{}; }
-    void markAllDirty() { markRows(0, height - 1); }
+    // Whether the row was drawn on since clearDirty: of a frame's dirty rows, only some are.
+    bool drawnOn(int y) const { return drawnOn_[static_cast<std::size_t>(y)]; }
+    void clearDirty() {
+        dirty_ = RowRange{};
+        drawnOn_.fill(false);
+    }
+    void markAllDirty() {
+        markRows(0, height - 1);
+        markDrawnOn(0, height - 1);
+    }
 
     const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
 
@@ -65,6 +78,15 @@ private:
         dirty_.last = std::max(dirty_.last, last);
     }
 
+    void markDrawnOn(int first, int last) {
+        std::fill(drawnOn_.begin() + first, drawnOn_.begin() + last + 1, true);
+    }
+
     std::array<std::uint8_t, width * height> pixels_{};
     RowRange dirty_{0, height - 1};
+    std::array<bool, height> drawnOn_ = [] {
+        std::array<bool, height> all{};
+        all.fill(true);
+        return all;
+    }();
 };

@@ -87,7 +87,7 @@ TEST(TextureCopy, RowsRepaintedAsTheyWereAreNotSentAgain) {
     EXPECT_EQ(wordAt(copy, 8, 20), argbPalette()[11]);
 }
 
-TEST(TextureCopy, AreasSpanTheColumnsThatChangedInEachRunOfRows) {
+TEST(TextureCopy, AreasSpanTheColumnsThatChangedInEachRunOfRowsGroupedWhenClose) {
     Raster raster;
     raster.fill(2);
     TextureCopy copy;
@@ -97,15 +97,26 @@ TEST(TextureCopy, AreasSpanTheColumnsThatChangedInEachRunOfRows) {
     const auto collect = [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
         areas.push_back({firstRow, rowCount, firstColumn, lastColumn});
     };
-    // Two changes a few rows apart join into one run spanning both; one far below is a run of its own.
+    // Changes a few rows apart join into one run. In it, columns 10 and 10 + joinedColumns
+    // are one area, column 300 another; a change far below is a run of its own.
     raster.set(10, 20, 14);
+    raster.set(10 + TextureCopy::joinedColumns, 21, 14);
     raster.set(300, 24, 14);
     raster.set(7, 20 + TextureCopy::joinedGap + 5, 3);
     // A pixel repainted as it was is no change.
     raster.set(600, 22, 2);
     copy.updateAreas(raster, collect);
-    EXPECT_EQ(areas, (std::vector<std::vector<int>>{{20, 5, 10, 300}, {20 + TextureCopy::joinedGap + 5, 1, 7, 7}}));
+    EXPECT_EQ(areas, (std::vector<std::vector<int>>{{20, 5, 10, 10 + TextureCopy::joinedColumns},
+                                                    {20, 5, 300, 300},
+                                                    {20 + TextureCopy::joinedGap + 5, 1, 7, 7}}));
     EXPECT_EQ(copy.indices()[20 * Raster::width + 10], 14);
     EXPECT_EQ(copy.indices()[24 * Raster::width + 300], 14);
     EXPECT_EQ(copy.indices()[24 * Raster::width + 301], 2);
+    // Columns one further apart than joinedColumns are two areas.
+    areas.clear();
+    raster.clearDirty();
+    raster.set(100, 50, 5);
+    raster.set(100 + TextureCopy::joinedColumns + 1, 50, 5);
+    copy.updateAreas(raster, collect);
+    EXPECT_EQ(areas, (std::vector<std::vector<int>>{{50, 1, 100, 100}, {50, 1, 101 + TextureCopy::joinedColumns, 101 + TextureCopy::joinedColumns}}));
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "screen/raster.h"
 
@@ -39,4 +40,22 @@ TEST(Raster, AccessAtTheEdgesIsWithinTheBounds) {
     EXPECT_EQ(3, raster->at(639, 479));
     EXPECT_EQ(3, raster->at(630, 0));
     EXPECT_EQ(3, raster->row(9)[639]);
+}
+
+TEST(Raster, RemembersTheRowsDrawnOnNotJustTheirSpan) {
+    auto raster = std::make_unique<Raster>();
+    raster->clearDirty();
+    raster->set(5, 10, 1);
+    raster->fillRect(0, 100, 4, 2, 2);
+    raster->moveRows(300, 0, 1);
+    raster->mutableRow(479);
+    EXPECT_EQ(10, raster->dirtyRows().first);
+    EXPECT_EQ(479, raster->dirtyRows().last);
+    std::vector<int> drawn;
+    for (int y = 0; y < Raster::height; ++y)
+        if (raster->drawnOn(y)) drawn.push_back(y);
+    EXPECT_EQ(drawn, (std::vector<int>{10, 100, 101, 300, 479}));
+    raster->clearDirty();
+    EXPECT_FALSE(raster->drawnOn(10));
+    EXPECT_TRUE(raster->dirtyRows().empty());
 }

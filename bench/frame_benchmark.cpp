@@ -156,7 +156,7 @@ void textureCopyTypicalFrame(benchmark::State& bench) {
     const Raster::RowRange rows = after.dirtyRows();
     before.clearDirty();
     for (int y = rows.first; y <= rows.last; ++y)
-        if (after.drawnOn(y)) before.mutableRow(y);
+        if (!after.drawnColumns(y).empty()) before.mutableRow(y);
     TextureCopy copy;
     std::vector<std::uint32_t> texture(static_cast<std::size_t>(Raster::width) * Raster::height);
     auto send = [&](int firstRow, int rowCount) {
@@ -215,7 +215,7 @@ void scaledTypicalFrame(benchmark::State& bench) {
     // Going back to `before` touches the rows the frame drew on.
     before.clearDirty();
     for (int y = rows.first; y <= rows.last; ++y)
-        if (after.drawnOn(y)) before.mutableRow(y);
+        if (!after.drawnColumns(y).empty()) before.mutableRow(y);
     ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
     TextureCopy copy;
     copy.update(before, [](int, int) {});

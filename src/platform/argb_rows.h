@@ -43,11 +43,13 @@ public:
         const Raster::RowRange dirty = raster.dirtyRows();
         int runFirst = -1, runLast = -1;
         for (int y = dirty.first; y <= dirty.last; ++y) {
-            if (!raster.drawnOn(y)) continue;
-            const std::uint8_t* source = raster.row(y);
-            std::uint8_t* kept = row(y);
-            if (std::memcmp(source, kept, Raster::width) == 0) continue;
-            std::memcpy(kept, source, Raster::width);
+            const Raster::ColumnRange drawn = raster.drawnColumns(y);
+            if (drawn.empty()) continue;
+            const std::uint8_t* source = raster.row(y) + drawn.first;
+            std::uint8_t* kept = row(y) + drawn.first;
+            const auto length = static_cast<std::size_t>(drawn.last - drawn.first + 1);
+            if (std::memcmp(source, kept, length) == 0) continue;
+            std::memcpy(kept, source, length);
             if (runFirst >= 0 && y - runLast > joinedGap) {
                 send(runFirst, runLast - runFirst + 1);
                 runFirst = -1;
@@ -69,16 +71,20 @@ public:
         int runFirst = -1, runLast = -1;
         ChangedColumns changed{};
         for (int y = dirty.first; y <= dirty.last; ++y) {
-            if (!raster.drawnOn(y)) continue;
+            const Raster::ColumnRange drawn = raster.drawnColumns(y);
+            if (drawn.empty()) continue;
             const std::uint8_t* source = raster.row(y);
             std::uint8_t* kept = row(y);
-            if (std::memcmp(source, kept, Raster::width) == 0) continue;
+            // Eight columns at a time, from those holding the first drawn column to those holding the last.
+            const int firstBlock = drawn.first / 8, lastBlock = drawn.last / 8;
+            const auto length = static_cast<std::size_t>(lastBlock - firstBlock + 1) * 8;
+            if (std::memcmp(source + firstBlock * 8, kept + firstBlock * 8, length) == 0) continue;
             if (runFirst >= 0 && y - runLast > joinedGap) {
                 sendColumnGroups(runFirst, runLast, changed, send);
                 changed.fill(0);
                 runFirst = -1;
             }
-            takeRow(source, kept, changed);
+            takeRow(source, kept, firstBlock, lastBlock, changed);
             if (runFirst < 0) runFirst = y;
             runLast = y;
         }
@@ -112,9 +118,11 @@ private:
         return word;
     }
 
-    // Marks the columns where the row differs from the kept one, and keeps it.
-    static void takeRow(const std::uint8_t* source, std::uint8_t* kept, ChangedColumns& changed) {
-        for (int block = 0; block < blocks; ++block) {
+    // Marks the columns of blocks [firstBlock, lastBlock] where the row differs
+    // from the kept one, and keeps them.
+    static void takeRow(const std::uint8_t* source, std::uint8_t* kept, int firstBlock, int lastBlock,
+                        ChangedColumns& changed) {
+        for (int block = firstBlock; block <= lastBlock; ++block) {
             const int x = block * 8;
             if (eightAt(source, x) == eightAt(kept, x)) continue;
             for (int i = 0; i < 8; ++i)

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The 640 x 480 screen as colour indices 0..15, row 0 at the top. It remembers
-// which rows were drawn on since the last present, so a backend can upload only those.
+// where it was drawn on since the last present, so a backend can upload only that.
 // Builds without NDEBUG (debug and sanitized) check every access against the bounds.
 class Raster {
 public:
@@ -17,13 +17,20 @@ public:
         int last = -1;
         bool empty() const { return last < first; }
     };
+    struct ColumnRange {
+        int first = width;
+        int last = -1;
+        bool empty() const { return last < first; }
+    };
 
     std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
 
     void set(int x, int y, std::uint8_t colour) {
         pixels_[index(x, y)] = colour;
         markRows(y, y);
-        drawnOn_[static_cast<std::size_t>(y)] = true;
+        ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)];
+        drawn.first = std::min(drawn.first, x);
+        drawn.last = std::max(drawn.last, x);
     }
 
     // Fills rows [firstRow, firstRow + rowCount) of columns [x, x + w) with one colour.
@@ -31,7 +38,7 @@ public:
         assert(w >= 0 && h >= 0 && x + w <= width && y + h <= height);
         for (int row = y; row < y + h; ++row) std::fill_n(&pixels_[index(x, row)], w, colour);
         markRows(y, y + h - 1);
-        markDrawnOn(y, y + h - 1);
+        markDrawn(y, y + h - 1, x, x + w - 1);
     }
 
     void fill(std::uint8_t colour) { fillRect(0, 0, width, height, colour); }
@@ -41,27 +48,28 @@ public:
         assert(rowCount >= 0 && destinationRow + rowCount <= height && sourceRow + rowCount <= height);
         std::copy_n(&pixels_[index(0, sourceRow)], rowCount * width, &pixels_[index(0, destinationRow)]);
         markRows(destinationRow, destinationRow + rowCount - 1);
-        markDrawnOn(destinationRow, destinationRow + rowCount - 1);
+        markDrawn(destinationRow, destinationRow + rowCount - 1, 0, width - 1);
     }
 
     const std::uint8_t* row(int y) const { return &pixels_[index(0, y)]; }
     std::uint8_t* mutableRow(int y) {
         markRows(y, y);
-        markDrawnOn(y, y);
+        markDrawn(y, y, 0, width - 1);
         return &pixels_[index(0, y)];
     }
 
     // The rows from the first to the last drawn on since clearDirty.
     RowRange dirtyRows() const { return dirty_; }
-    // Whether the row was drawn on since clearDirty: of a frame's dirty rows, only some are.
-    bool drawnOn(int y) const { return drawnOn_[static_cast<std::size_t>(y)]; }
+    // The columns of the row drawn on since clearDirty, from the first to the
+    // last: of a frame's dirty rows only some are drawn on, and of them only a part.
+    ColumnRange drawnColumns(int y) const { return drawn_[static_cast<std::size_t>(y)]; }
     void clearDirty() {
         dirty_ = RowRange{};
-        drawnOn_.fill(false);
+        drawn_.fill(ColumnRange{});
     }
     void markAllDirty() {
         markRows(0, height - 1);
-        markDrawnOn(0, height - 1);
+        markDrawn(0, height - 1, 0, width - 1);
     }
 
     const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
@@ -78,15 +86,20 @@ private:
         dirty_.last = std::max(dirty_.last, last);
     }
 
-    void markDrawnOn(int first, int last) {
-        std::fill(drawnOn_.begin() + first, drawnOn_.begin() + last + 1, true);
+    void markDrawn(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+        if (lastColumn < firstColumn) return;
+        for (int y = firstRow; y <= lastRow; ++y) {
+            ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)];
+            drawn.first = std::min(drawn.first, firstColumn);
+            drawn.last = std::max(drawn.last, lastColumn);
+        }
     }
 
     std::array<std::uint8_t, width * height> pixels_{};
     RowRange dirty_{0, height - 1};
-    std::array<bool, height> drawnOn_ = [] {
-        std::array<bool, height> all{};
-        all.fill(true);
+    std::array<ColumnRange, height> drawn_ = [] {
+        std::array<ColumnRange, height> all{};
+        all.fill(ColumnRange{0, width - 1});
         return all;
     }();
 };

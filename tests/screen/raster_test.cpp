@@ -42,20 +42,21 @@ TEST(Raster, AccessAtTheEdgesIsWithinTheBounds) {
     EXPECT_EQ(3, raster->row(9)[639]);
 }
 
-TEST(Raster, RemembersTheRowsDrawnOnNotJustTheirSpan) {
+TEST(Raster, RemembersWhereEachRowWasDrawnOnNotJustTheSpanOfRows) {
     auto raster = std::make_unique<Raster>();
     raster->clearDirty();
     raster->set(5, 10, 1);
-    raster->fillRect(0, 100, 4, 2, 2);
+    raster->set(9, 10, 1);
+    raster->fillRect(20, 100, 4, 2, 2);
     raster->moveRows(300, 0, 1);
     raster->mutableRow(479);
     EXPECT_EQ(10, raster->dirtyRows().first);
     EXPECT_EQ(479, raster->dirtyRows().last);
-    std::vector<int> drawn;
+    std::vector<std::vector<int>> drawn;
     for (int y = 0; y < Raster::height; ++y)
-        if (raster->drawnOn(y)) drawn.push_back(y);
-    EXPECT_EQ(drawn, (std::vector<int>{10, 100, 101, 300, 479}));
+        if (const Raster::ColumnRange c = raster->drawnColumns(y); !c.empty()) drawn.push_back({y, c.first, c.last});
+    EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{10, 5, 9}, {100, 20, 23}, {101, 20, 23}, {300, 0, 639}, {479, 0, 639}}));
     raster->clearDirty();
-    EXPECT_FALSE(raster->drawnOn(10));
+    EXPECT_TRUE(raster->drawnColumns(10).empty());
     EXPECT_TRUE(raster->dirtyRows().empty());
 }

@@ -336,15 +336,25 @@ const presenterKeys = [keyEvent("k", "KeyK"), keyEvent("s", "KeyS"), keyEvent("A
   keyEvent("ArrowRight", "ArrowRight"), keyEvent("PageDown", "PageDown"), digit("1"), digit("2"), digit("3"), digit("4")];
 
 // Presenter mode's buttons, on a phone on its side, during observation 1 of a
-// run started by ?speed=0.5; the page is told the presenter stage as the program tells it.
+// run started by ?presenter&speed=0.5; its status line lies clear of the picture and the buttons.
 async function presenterButtonsTypeItsKeys(browser, url) {
-  const t = await new TouchPage(browser, viewports[1], "presenter").open(`${url}?speed=0.5&touch`);
-  await t.waitForChange("observation 1 (presenter)", 30);
-  await t.page.evaluate(() => {
-    document.documentElement.dataset.stage = "presenting";
-    window.dispatchEvent(new CustomEvent("twinstage", { detail: "presenting" }));
-  });
+  const t = await new TouchPage(browser, viewports[1], "presenter").open(`${url}?presenter&speed=0.5&touch`);
+  await t.waitForStage("presenting", 60);
   await t.expectControls("presenting", presenterButtons);
+  const overlaps = await t.page.evaluate(() => {
+    const status = document.getElementById("presenter-status");
+    const s = status.getBoundingClientRect();
+    const covered = [document.getElementById("screen"), ...document.querySelectorAll("#touch-controls button")]
+      .filter((e) => e.getClientRects().length > 0)
+      .filter((e) => {
+        const r = e.getBoundingClientRect();
+        return Math.min(r.right, s.right) > Math.max(r.left, s.left) && Math.min(r.bottom, s.bottom) > Math.max(r.top, s.top);
+      });
+    return { text: status.textContent, inPage: s.left >= 0 && s.right <= innerWidth && s.bottom <= innerHeight,
+      covered: covered.map((e) => e.getAttribute("aria-label") ?? e.id) };
+  });
+  if (!overlaps.text || !overlaps.inPage || overlaps.covered.length > 0)
+    throw new Error(`presenter: the status line ${JSON.stringify(overlaps)} is not clear of the picture and the buttons`);
   for (const spoken of presenterButtons) await t.tapButton(spoken);
   const typed = await t.keyEvents();
   if (JSON.stringify(typed) !== JSON.stringify(presenterKeys))

@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #undef Screen
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -148,6 +149,41 @@ bool keyboardGrabbedAway(const SDL_SysWMmsg& message) {
     (void)message;
     return false;
 }
+
+// The window's X connection, to wait on directly; null on other video drivers.
+struct XConnection {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+#endif
+    int descriptor = -1;
+};
+
+XConnection xConnectionOf(SDL_Window* window) {
+    XConnection connection;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        connection.display = info.info.x11.display;
+        connection.descriptor = ConnectionNumber(connection.display);
+    }
+#else
+    (void)window;
+#endif
+    return connection;
+}
+
+// Whether the X connection holds events or data not yet taken into SDL's queue.
+bool xInputPending(const XConnection& connection) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return connection.display && XPending(connection.display) > 0;
+#else
+    (void)connection;
+    return false;
+#endif
+}
+
+bool sdlEventsQueued() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
 }  // namespace
 
 struct SdlPlatform::State {
@@ -159,6 +195,7 @@ struct SdlPlatform::State {
     bool fullScreen = true;
     bool restored = false;
     SdlKeyEvents keyEvents;
+    XConnection x;
 
     struct Frame {
         int top = 0, left = 0, bottom = 0, right = 0;
@@ -305,6 +342,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::stri
     SDL_StartTextInput();
     // A program started from a terminal should take the keyboard at once.
     SDL_RaiseWindow(s.window);
+    s.x = xConnectionOf(s.window);
     s.presenter->redraw();
     return platform;
 }
@@ -409,6 +447,10 @@ void SdlPlatform::setOverlay(const ScreenOverlay& overlay) {
 
 void SdlPlatform::waitUntil(Ticks deadline) {
     if (state_->restored) return;
+    if (state_->x.descriptor >= 0) {
+        waitOnX(deadline);
+        return;
+    }
     if (deadline == forever) {
         SDL_WaitEventTimeout(nullptr, -1);
         return;
@@ -420,6 +462,29 @@ void SdlPlatform::waitUntil(Ticks deadline) {
     const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(left).count();
     if (milliseconds > 0 &&
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX))) != 0)
+        return;
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
+}
+
+// SDL's own wait pumps its events before and after it sleeps, and each pump
+// reads the X connection a few times: the waits of a frame cost more than its
+// drawing. Sleeping on the connection itself wakes for the same input; the
+// pump after the wait takes it in.
+void SdlPlatform::waitOnX(Ticks deadline) {
+    const XConnection& x = state_->x;
+    if (sdlEventsQueued() || xInputPending(x)) return;
+    pollfd input{x.descriptor, POLLIN, 0};
+    if (deadline == forever) {
+        ::poll(&input, 1, -1);
+        return;
+    }
+    const Ticks left = deadline - now();
+    if (left <= Ticks::zero()) return;
+    // poll waits in whole milliseconds; the rest is slept, so that a frame
+    // ends on its deadline and not up to a millisecond after it.
+    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(left).count();
+    if (milliseconds > 0 && ::poll(&input, 1, static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX))) != 0)
         return;
     std::this_thread::sleep_until(
         std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));

@@ -54,6 +54,7 @@ public:
 
 private:
     SdlPlatform() = default;
+    void waitOnX(Ticks deadline);
     struct State;
     std::unique_ptr<State> state_;
 };

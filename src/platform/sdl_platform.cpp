@@ -183,6 +183,23 @@ bool xInputPending(const XConnection& connection) {
 #endif
 }
 
+// Waits for input by `waitForInput(milliseconds)` (-1: as long as it takes;
+// true when input came) in whole milliseconds, and sleeps the rest, so that a
+// frame ends on its deadline and not up to a millisecond after it.
+template <typename WaitForInput>
+void waitInWholeMilliseconds(Ticks deadline, Ticks now, WaitForInput waitForInput) {
+    if (deadline == forever) {
+        waitForInput(-1);
+        return;
+    }
+    const Ticks left = deadline - now;
+    if (left <= Ticks::zero()) return;
+    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(left).count();
+    if (milliseconds > 0 && waitForInput(static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX)))) return;
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
+}
+
 bool sdlEventsQueued() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
 }  // namespace
 
@@ -447,47 +464,21 @@ void SdlPlatform::setOverlay(const ScreenOverlay& overlay) {
 
 void SdlPlatform::waitUntil(Ticks deadline) {
     if (state_->restored) return;
-    if (state_->x.descriptor >= 0) {
-        waitOnX(deadline);
-        return;
-    }
-    if (deadline == forever) {
-        SDL_WaitEventTimeout(nullptr, -1);
-        return;
-    }
-    const Ticks left = deadline - now();
-    if (left <= Ticks::zero()) return;
-    // SDL waits for events in whole milliseconds; the rest is slept, so that a
-    // frame ends on its deadline and not up to a millisecond after it.
-    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(left).count();
-    if (milliseconds > 0 &&
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX))) != 0)
-        return;
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
-}
-
-// SDL's own wait pumps its events before and after it sleeps, and each pump
-// reads the X connection a few times: the waits of a frame cost more than its
-// drawing. Sleeping on the connection itself wakes for the same input; the
-// pump after the wait takes it in.
-void SdlPlatform::waitOnX(Ticks deadline) {
     const XConnection& x = state_->x;
-    if (sdlEventsQueued() || xInputPending(x)) return;
-    pollfd input{x.descriptor, POLLIN, 0};
-    if (deadline == forever) {
-        ::poll(&input, 1, -1);
+    if (x.descriptor < 0) {
+        waitInWholeMilliseconds(deadline, now(),
+                                [](int milliseconds) { return SDL_WaitEventTimeout(nullptr, milliseconds) != 0; });
         return;
     }
-    const Ticks left = deadline - now();
-    if (left <= Ticks::zero()) return;
-    // poll waits in whole milliseconds; the rest is slept, so that a frame
-    // ends on its deadline and not up to a millisecond after it.
-    const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(left).count();
-    if (milliseconds > 0 && ::poll(&input, 1, static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX))) != 0)
-        return;
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
+    // SDL's own wait pumps its events before and after it sleeps, and each
+    // pump reads the X connection a few times: the waits of a frame cost more
+    // than its drawing. Sleeping on the connection itself wakes for the same
+    // input; the pump after the wait takes it in.
+    if (sdlEventsQueued() || xInputPending(x)) return;
+    waitInWholeMilliseconds(deadline, now(), [&](int milliseconds) {
+        pollfd input{x.descriptor, POLLIN, 0};
+        return ::poll(&input, 1, milliseconds) != 0;
+    });
 }
 
 void SdlPlatform::bell() {

@@ -54,7 +54,6 @@ public:
 
 private:
     SdlPlatform() = default;
-    void waitOnX(Ticks deadline);
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -3,6 +3,7 @@
 // conversion of the raster into the window's texture format.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -130,6 +131,19 @@ std::pair<Raster, Raster> typicalFrames() {
     return captured;
 }
 
+// The typical frames, to go back and forth between: each way, what differs
+// lies where the later picture drew, so `before` claims as drawn on what
+// `after` drew on.
+std::pair<Raster, Raster> typicalFramesBackAndForth() {
+    auto frames = typicalFrames();
+    auto& [before, after] = frames;
+    before.clearDirty();
+    for (int y = 0; y < Raster::height; ++y)
+        if (const Raster::ColumnRange drawn = after.drawnColumns(y); !drawn.empty())
+            before.mutableSpan(drawn.first, y, drawn.last - drawn.first + 1);
+    return frames;
+}
+
 constexpr int rowPitch = Raster::width * static_cast<int>(sizeof(std::uint32_t));
 
 // The worst case, every row changed, as after the screen is cleared.
@@ -150,13 +164,8 @@ BENCHMARK(argbFullRaster)->Unit(benchmark::kMicrosecond);
 // What the window does with a frame before drawing it: the rows of the dirty
 // range compared with the texture's copy, and the changed ones converted into it.
 void textureCopyTypicalFrame(benchmark::State& bench) {
-    auto [before, after] = typicalFrames();
-    // Back and forth between the two pictures: each way, the rows that differ
-    // are among those the later one drew on, so both get those rows.
+    auto [before, after] = typicalFramesBackAndForth();
     const Raster::RowRange rows = after.dirtyRows();
-    before.clearDirty();
-    for (int y = rows.first; y <= rows.last; ++y)
-        if (!after.drawnColumns(y).empty()) before.mutableRow(y);
     TextureCopy copy;
     std::vector<std::uint32_t> texture(static_cast<std::size_t>(Raster::width) * Raster::height);
     auto send = [&](int firstRow, int rowCount) {
@@ -210,12 +219,7 @@ BENCHMARK(scaledFullRepaint)->Args({1024, 768})->Args({1280, 960})->Unit(benchma
 // joined as they are sent, and of them the columns that changed, each area
 // scaled with the output rows and columns it reaches.
 void scaledTypicalFrame(benchmark::State& bench) {
-    auto [before, after] = typicalFrames();
-    const Raster::RowRange rows = after.dirtyRows();
-    // Going back to `before` touches the rows the frame drew on.
-    before.clearDirty();
-    for (int y = rows.first; y <= rows.last; ++y)
-        if (!after.drawnColumns(y).empty()) before.mutableRow(y);
+    auto [before, after] = typicalFramesBackAndForth();
     ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
     TextureCopy copy;
     copy.update(before, [](int, int) {});
@@ -238,6 +242,35 @@ void scaledTypicalFrame(benchmark::State& bench) {
         benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(scaledTypicalFrame)->Args({1024, 768})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
+
+// The window's share of every frame of observation 1, as the window does it:
+// compared with what it shows, and the areas that changed scaled into it.
+// Only that work is timed, not the drawing.
+void scaledObservation(benchmark::State& bench) {
+    ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
+    TextureCopy copy;
+    auto scaleArea = [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
+        window.scaler.scaleRows(copy.indices(), window.scaler.rowsReached(firstRow, firstRow + rowCount - 1),
+                                window.scaler.columnsReached(firstColumn, lastColumn), window.target());
+    };
+    Run run;
+    std::chrono::steady_clock::duration presenting{};
+    run.platform.onPresent = [&](const Raster& raster, Ticks) {
+        const auto start = std::chrono::steady_clock::now();
+        copy.updateAreas(raster, scaleArea);
+        benchmark::DoNotOptimize(window.pixels.data());
+        presenting += std::chrono::steady_clock::now() - start;
+    };
+    for (auto _ : bench) {
+        presenting = {};
+        run.framePauses = 0;
+        resetScene(run.state);
+        runHomeObservation(run.state, run.screen);
+        bench.SetIterationTime(std::chrono::duration<double>(presenting).count());
+    }
+    bench.counters["per_frame"] = perFrame(run.framePauses);
+}
+BENCHMARK(scaledObservation)->Args({1024, 768})->Args({1280, 1024})->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

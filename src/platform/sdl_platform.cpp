@@ -183,24 +183,44 @@ bool xInputPending(const XConnection& connection) {
 #endif
 }
 
-// Waits for input by `waitForInput(milliseconds)` (-1: as long as it takes;
-// true when input came) in whole milliseconds, and sleeps the rest, so that a
-// frame ends on its deadline and not up to a millisecond after it.
-template <typename WaitForInput>
-void waitInWholeMilliseconds(Ticks deadline, Ticks now, WaitForInput waitForInput) {
+// Waits in SDL for an event in whole milliseconds, and sleeps the rest, so
+// that a frame ends on its deadline and not up to a millisecond after it.
+void waitInSdl(Ticks deadline, Ticks now) {
     if (deadline == forever) {
-        waitForInput(-1);
+        SDL_WaitEvent(nullptr);
         return;
     }
     const Ticks left = deadline - now;
     if (left <= Ticks::zero()) return;
     const auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(left).count();
-    if (milliseconds > 0 && waitForInput(static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX)))) return;
+    if (milliseconds > 0 &&
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX))) != 0)
+        return;
     std::this_thread::sleep_until(
         std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(deadline)));
 }
 
 bool sdlEventsQueued() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
+
+// Sleeps on the X connection until input arrives or the deadline passes, in
+// one sleep to the nanosecond.
+void waitOnConnection(int descriptor, Ticks deadline, Ticks now) {
+    pollfd input{descriptor, POLLIN, 0};
+    if (deadline == forever) {
+        ::poll(&input, 1, -1);
+        return;
+    }
+    const Ticks left = deadline - now;
+    if (left <= Ticks::zero()) return;
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+    const timespec timeout{static_cast<time_t>(seconds.count()), static_cast<long>((left - seconds).count())};
+    ::ppoll(&input, 1, &timeout, nullptr);
+}
+
+// With nothing arrived, SDL still gets a pump this often, for what it does
+// by time alone: focus changes it holds back for a moment, and the quit it
+// queues on SIGINT or SIGTERM.
+constexpr auto quietPumpInterval = std::chrono::milliseconds(50);
 }  // namespace
 
 struct SdlPlatform::State {
@@ -213,6 +233,15 @@ struct SdlPlatform::State {
     bool restored = false;
     SdlKeyEvents keyEvents;
     XConnection x;
+    Ticks lastPump{};
+
+    // SDL's pump reads the X connection several times a call, and a frame
+    // pumps twice: where SDL's queue and the connection hold nothing, one
+    // look at the connection does instead.
+    bool nothingToPump() const {
+        return x.descriptor >= 0 && SdlPlatform::clock() - lastPump < quietPumpInterval && !sdlEventsQueued() &&
+               !xInputPending(x);
+    }
 
     struct Frame {
         int top = 0, left = 0, bottom = 0, right = 0;
@@ -424,7 +453,8 @@ void SdlKeyEvents::typedBy(KeyEvent& down, char32_t character) const {
 
 void SdlPlatform::pumpEvents(KeyEvents& events) {
     State& s = *state_;
-    if (s.restored) return;
+    if (s.restored || s.nothingToPump()) return;
+    s.lastPump = clock();
     s.keyEvents.newBatch();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -466,19 +496,18 @@ void SdlPlatform::waitUntil(Ticks deadline) {
     if (state_->restored) return;
     const XConnection& x = state_->x;
     if (x.descriptor < 0) {
-        waitInWholeMilliseconds(deadline, now(),
-                                [](int milliseconds) { return SDL_WaitEventTimeout(nullptr, milliseconds) != 0; });
+        waitInSdl(deadline, now());
         return;
     }
     // SDL's own wait pumps its events before and after it sleeps, and each
     // pump reads the X connection a few times: the waits of a frame cost more
     // than its drawing. Sleeping on the connection itself wakes for the same
-    // input; the pump after the wait takes it in.
+    // input; the pump after the wait takes it in. Before a wait with no end,
+    // SDL pumps once more: a quit it queued on a signal since its last pump
+    // must not wait for a key.
+    if (deadline == forever) SDL_PumpEvents();
     if (sdlEventsQueued() || xInputPending(x)) return;
-    waitInWholeMilliseconds(deadline, now(), [&](int milliseconds) {
-        pollfd input{x.descriptor, POLLIN, 0};
-        return ::poll(&input, 1, milliseconds) != 0;
-    });
+    waitOnConnection(x.descriptor, deadline, now());
 }
 
 void SdlPlatform::bell() {

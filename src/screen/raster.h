@@ -57,6 +57,13 @@ public:
         markDrawn(y, y, 0, width - 1);
         return &pixels_[index(0, y)];
     }
+    // Columns [x, x + w) of row y, to be written; only they count as drawn on.
+    std::uint8_t* mutableSpan(int x, int y, int w) {
+        assert(w > 0 && x + w <= width);
+        markRows(y, y);
+        markDrawn(y, y, x, x + w - 1);
+        return &pixels_[index(x, y)];
+    }
 
     // The rows from the first to the last drawn on since clearDirty.
     RowRange dirtyRows() const { return dirty_; }

@@ -36,7 +36,7 @@ void paintCell(Raster& raster, int row, int column, char character, int colour) 
         std::uint64_t pixels = 0;
         std::memcpy(&pixels, rowMasks[bits].data(), cellWidth);
         pixels &= colourBytes;
-        std::memcpy(raster.mutableRow(y + r) + x, &pixels, cellWidth);
+        std::memcpy(raster.mutableSpan(x, y + r, cellWidth), &pixels, cellWidth);
     }
 }
 }  // namespace

@@ -106,6 +106,23 @@ TEST_F(TextScreen, PrintedSpaceBlanksItsWholeCell) {
     EXPECT_EQ(4, screen.raster.at(8, 0));
 }
 
+// The window compares and sends only what was drawn on: a read-out printed
+// each frame must not claim the whole width of its rows.
+TEST_F(TextScreen, PrintedCellsCountAsDrawnOnlyWhereTheyAre) {
+    screen.raster.clearDirty();
+    setTextCursor(screen, 3, 5);
+    printPrompt(screen, "AB");
+    for (int y = 0; y < Raster::height; ++y) {
+        const Raster::ColumnRange drawn = screen.raster.drawnColumns(y);
+        if (y >= 32 && y < 48) {
+            EXPECT_EQ(32, drawn.first) << "row " << y;
+            EXPECT_EQ(47, drawn.last) << "row " << y;
+        } else {
+            EXPECT_TRUE(drawn.empty()) << "row " << y;
+        }
+    }
+}
+
 TEST_F(TextScreen, ColourChangeLeavesPrintedTextAlone) {
     setTextColour(screen, 2);
     printLine(screen, "green");

@@ -129,6 +129,58 @@ std::string sharpnessFault(const Raster& raster, const Output& out) {
     return {};
 }
 
+// Shapes on black, as the program draws: outlines and filled boxes, so that
+// neighbouring rows are mostly alike and differ in a few places.
+Raster shapesRaster(unsigned seed) {
+    Raster raster;
+    std::mt19937 random(seed);
+    for (int shape = 0; shape < 60; ++shape) {
+        const int x = static_cast<int>(random() % 600), y = static_cast<int>(random() % 440);
+        const int w = 1 + static_cast<int>(random() % static_cast<unsigned>(640 - x)), h = 1 + static_cast<int>(random() % static_cast<unsigned>(480 - y));
+        const auto colour = static_cast<std::uint8_t>(random() % 16);
+        if (shape % 3 == 0) {
+            raster.fillRect(x, y, w, h, colour);
+            continue;
+        }
+        for (int i = x; i < x + w; ++i) {
+            raster.set(i, y, colour);
+            raster.set(i, y + h - 1, colour);
+        }
+        for (int j = y; j < y + h; ++j) {
+            raster.set(x, j, colour);
+            raster.set(x + w - 1, j, colour);
+        }
+    }
+    return raster;
+}
+
+// The scaler's picture worked out pixel by pixel: each axis in 256ths of the
+// first source pixel an output pixel covers, mixed down the rows first, then
+// across, each mix rounding down. 0x00RRGGBB.
+struct Share {
+    int source, weight;
+};
+Share shareOf(int out, int sourceSize, int outputSize) {
+    const long long n = sourceSize, d = outputSize;
+    const long long source = out * n / d, inside = (source + 1) * d - out * n;
+    return {static_cast<int>(source), inside >= n ? 256 : static_cast<int>((512 * inside + n) / (2 * n))};
+}
+std::uint32_t mixOf(std::uint32_t first, std::uint32_t second, int share) {
+    std::uint32_t mixed = 0;
+    for (int shift : {16, 8, 0})
+        mixed |= (((first >> shift & 0xFF) * static_cast<std::uint32_t>(share) +
+                   (second >> shift & 0xFF) * static_cast<std::uint32_t>(256 - share)) >> 8) << shift;
+    return mixed;
+}
+std::uint32_t expectedRgb(const Raster& raster, int x, int y, int width, int height) {
+    const Share across = shareOf(x, Raster::width, width), down = shareOf(y, Raster::height, height);
+    const auto column = [&](int source) {
+        const std::uint32_t upper = paletteRgb(raster.at(source, down.source));
+        return down.weight == 256 ? upper : mixOf(upper, paletteRgb(raster.at(source, down.source + 1)), down.weight);
+    };
+    return across.weight == 256 ? column(across.source) : mixOf(column(across.source), column(across.source + 1), across.weight);
+}
+
 struct Size {
     int width, height;
 };
@@ -145,6 +197,23 @@ TEST(PictureScaler, KeepsEverySourcePixelsInsideExactAndMixesOnlyNeighboursAtIts
         scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, out.target());
         EXPECT_EQ(sharpnessFault(raster, out), "");
         EXPECT_TRUE(out.marginUntouched());
+    }
+}
+
+// The scaler follows runs of colour and reuses rows it has scaled; whatever
+// way it takes, the picture is the pixel-by-pixel one to the last bit.
+TEST(PictureScaler, EveryPixelIsTheMixWorkedOutPixelByPixel) {
+    for (const Raster& raster : {shapesRaster(21), randomRaster(22)}) {
+        for (const Size& size : sizes) {
+            if (size.width < Raster::width) continue;
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+            const PictureScaler scaler(size.width, size.height, xrgb);
+            Output out(size.width, size.height, xrgb);
+            scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, out.target());
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x)
+                    ASSERT_EQ(out.at(x, y), expectedRgb(raster, x, y, size.width, size.height)) << x << ", " << y;
+        }
     }
 }
 

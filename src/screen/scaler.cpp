@@ -209,6 +209,53 @@ void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, const S
     scaleRows(indices, rows, {0, width_ - 1}, target);
 }
 
+namespace {
+// Source columns closer than this where two rows differ are mixed as one span:
+// a few alike columns mixed again cost less than another call.
+constexpr int joinedDifferences = 8;
+// forEachDifference takes 8 columns at a time as one span.
+static_assert(joinedDifferences >= 7);
+
+// Calls visit(first, last) for each span of columns in [from, to) where the two
+// rows differ, spans closer than joinedDifferences joined.
+template <typename Visit>
+void forEachDifference(const std::uint8_t* one, const std::uint8_t* other, int from, int to, Visit visit) {
+    int first = -1, last = -1;
+    const auto differs = [&](int x) {
+        if (first >= 0 && x - last > joinedDifferences) {
+            visit(first, last);
+            first = -1;
+        }
+        if (first < 0) first = x;
+        last = x;
+    };
+    // Most neighbouring rows are alike nearly everywhere: 32 columns are
+    // compared at once, and where they differ, 8 at a time. Differences
+    // within 8 columns are joined anyway, so the first and last of each 8 will do.
+    constexpr int chunk = 32;
+    const auto xorAt = [&](int x) {
+        std::uint64_t a, b;
+        std::memcpy(&a, one + x, sizeof a);
+        std::memcpy(&b, other + x, sizeof b);
+        return a ^ b;
+    };
+    int x = from;
+    for (; x + chunk <= to; x += chunk) {
+        if ((xorAt(x) | xorAt(x + 8) | xorAt(x + 16) | xorAt(x + 24)) == 0) continue;
+        for (int at = x; at < x + chunk; at += 8) {
+            const std::uint64_t bits = xorAt(at);
+            if (bits == 0) continue;
+            const bool little = std::endian::native == std::endian::little;
+            differs(at + (little ? std::countr_zero(bits) : std::countl_zero(bits)) / 8);
+            differs(at + 7 - (little ? std::countl_zero(bits) : std::countr_zero(bits)) / 8);
+        }
+    }
+    for (; x < to; ++x)
+        if (one[x] != other[x]) differs(x);
+    if (first >= 0) visit(first, last);
+}
+}  // namespace
+
 void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, ColumnSpan columns,
                               const ScaleTarget& target) const {
     columns.first = std::max(columns.first, 0);
@@ -223,33 +270,64 @@ void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, ColumnS
     const auto rowBytes =
         static_cast<std::size_t>(columns.last - columns.first + 1) * static_cast<std::size_t>(format_.bytesPerPixel);
     const std::ptrdiff_t skipped = static_cast<std::ptrdiff_t>(columns.first) * format_.bytesPerPixel;
-    // Two source rows are alike for these output columns when the source columns they read are.
+    if (height_ < Raster::height || width_ < Raster::width) {
+        for (int y = rows.first; y <= rows.last; ++y)
+            writeShrunkRow(sourceRow(rows_[static_cast<std::size_t>(y)].source), columns,
+                           base + static_cast<std::ptrdiff_t>(target.top + y) * target.pitch);
+        return;
+    }
+    // The source columns that these output columns read.
     const int firstSource = columns_[static_cast<std::size_t>(columns.first)].source;
-    const int sourceCount =
-        std::min(Raster::width, columns_[static_cast<std::size_t>(columns.last)].source + 2) - firstSource;
-    // The last output row written from one source row alone, to copy rather than scale it again.
-    int copiedSource = -1;
-    const unsigned char* copiedRow = nullptr;
+    const int endSource = std::min(Raster::width, columns_[static_cast<std::size_t>(columns.last)].source + 2);
+    // The last source row scaled alone, and where. Every output row starts as
+    // a copy of it: an output row inside one source row is that row scaled,
+    // which differs from the last one scaled only where the two source rows
+    // do; one across two rows is either of them scaled, with the columns
+    // where they differ mixed.
+    int scaledSource = -1;
+    unsigned char* scaledRow = nullptr;
+    // Writes the mix of the two rows into `out` where they differ.
+    const auto patch = [&](const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share, unsigned char* out) {
+        forEachDifference(upper, lower, firstSource, endSource, [&](int first, int last) {
+            ColumnSpan changed = columnsReached(first, last);
+            changed.first = std::max(changed.first, columns.first);
+            changed.last = std::min(changed.last, columns.last);
+            if (!changed.empty()) writeRow(upper, lower, share, changed, out);
+        });
+    };
+    // Makes `out` the source row scaled alone.
+    const auto scaleAlone = [&](int source, unsigned char* out) {
+        const std::uint8_t* row = sourceRow(source);
+        if (scaledSource < 0) {
+            writeRow(row, row, wholeShare, columns, out);
+        } else {
+            if (out != scaledRow) std::memcpy(out + skipped, scaledRow + skipped, rowBytes);
+            // Mixed with all of itself, a row is that row: where it differs
+            // from the last one, it is scaled alone.
+            patch(row, sourceRow(scaledSource), wholeShare, out);
+        }
+        scaledSource = source;
+        scaledRow = out;
+    };
     for (int y = rows.first; y <= rows.last; ++y) {
-        Step step = rows_[static_cast<std::size_t>(y)];
+        const Step step = rows_[static_cast<std::size_t>(y)];
         auto* out = base + static_cast<std::ptrdiff_t>(target.top + y) * target.pitch;
-        // A mix of two equal rows is either of them.
-        if (step.weight < wholeShare &&
-            std::memcmp(sourceRow(step.source) + firstSource, sourceRow(step.source + 1) + firstSource,
-                        static_cast<std::size_t>(sourceCount)) == 0)
-            step.weight = wholeShare;
-        if (step.weight == wholeShare && step.source == copiedSource) {
-            std::memcpy(out + skipped, copiedRow + skipped, rowBytes);
+        if (step.weight == wholeShare) {
+            if (step.source == scaledSource)
+                std::memcpy(out + skipped, scaledRow + skipped, rowBytes);
+            else
+                scaleAlone(step.source, out);
             continue;
         }
-        if (height_ < Raster::height || width_ < Raster::width)
-            writeShrunkRow(sourceRow(step.source), columns, out);
-        else
-            writeRow(sourceRow(step.source), sourceRow(std::min(step.source + 1, Raster::height - 1)), step.weight,
-                     columns, out);
-        if (step.weight == wholeShare) {
-            copiedSource = step.source;
-            copiedRow = out;
+        if (scaledSource != step.source && scaledSource != step.source + 1) {
+            // The lower row is the one the next rows go on with; it is kept
+            // aside, as this output row will not hold it.
+            scaledRowScratch_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(format_.bytesPerPixel));
+            scaleAlone(step.source + 1, scaledRowScratch_.data());
         }
+        std::memcpy(out + skipped, scaledRow + skipped, rowBytes);
+        const std::uint8_t* upper = sourceRow(step.source);
+        const std::uint8_t* lower = sourceRow(step.source + 1);
+        patch(upper, lower, step.weight, out);
     }
 }

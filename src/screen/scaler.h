@@ -78,6 +78,8 @@ private:
     std::vector<int> firstReaching_, lastReaching_;
     std::uint32_t rgb_[16] = {}, pixel_[16] = {};
     bool xrgb_ = false;
+    // One output row of a source row scaled alone, where no output row holds it.
+    mutable std::vector<unsigned char> scaledRowScratch_;
 };
 
 // A palette colour as 0x00RRGGBB.

@@ -118,9 +118,21 @@ void stepLine(int x0, int y0, int x1, int y1, Plot plot) {
         plot(x0, y0);
         return;
     }
+    // across = (4 minor k + 3 major) / (4 major), kept as quotient and
+    // remainder from one k to the next instead of divided for every pixel:
+    // the numerator grows by 4 minor <= 4 major, so the quotient by at most one.
+    const std::int64_t divisor = 4 * major, growth = 4 * minor;
+    int across = 0;
+    std::int64_t remainder = 3 * major;
     for (std::int64_t k = 0; k <= major; ++k) {
         const int along = static_cast<int>(k);
-        const int across = static_cast<int>((4 * minor * k + 3 * major) / (4 * major));
+        if (k > 0) {
+            remainder += growth;
+            if (remainder >= divisor) {
+                remainder -= divisor;
+                ++across;
+            }
+        }
         if (xMajor)
             plot(x0 + along, y0 + yStep * across);
         else

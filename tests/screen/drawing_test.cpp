@@ -57,6 +57,44 @@ TEST(DrawLine, CoversTheSamePixelsInEitherDirection) {
     }
 }
 
+// The quarter-pixel rule worked out for each pixel: along the major axis k
+// pixels, across (4 minor k + 3 major) / (4 major), from the left end.
+PixelSet quarterPixelLine(int x0, int y0, int x1, int y1) {
+    if (x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const long long dx = x1 - x0, dy = std::abs(y1 - y0);
+    const int yStep = y1 >= y0 ? 1 : -1;
+    const long long major = std::max(dx, dy), minor = std::min(dx, dy);
+    PixelSet pixels;
+    for (long long k = 0; k <= major; ++k) {
+        const long long across = major == 0 ? 0 : (4 * minor * k + 3 * major) / (4 * major);
+        const long long along = k;
+        if (dx > dy)
+            pixels.insert({static_cast<int>(x0 + along), static_cast<int>(y0 + yStep * across)});
+        else
+            pixels.insert({static_cast<int>(x0 + across), static_cast<int>(y0 + yStep * along)});
+    }
+    return pixels;
+}
+
+TEST(DrawLine, EveryPixelOfALineOnTheScreenFollowsTheQuarterPixelRule) {
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> column(0, 639), rowOf(0, 479);
+    for (int line = 0; line < 300; ++line) {
+        const int x0 = column(random), y0 = rowOf(random);
+        // Every third line short, where the rounding of each step shows most.
+        const int x1 = line % 3 == 0 ? std::clamp(x0 + column(random) % 9 - 4, 0, 639) : column(random);
+        const int y1 = line % 3 == 0 ? std::clamp(y0 + rowOf(random) % 9 - 4, 0, 479) : rowOf(random);
+        SCOPED_TRACE(testing::Message() << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")");
+        PixelScreen s;
+        drawLine(s.screen, Point::at(static_cast<float>(x0), static_cast<float>(y0)),
+                 Point::at(static_cast<float>(x1), static_cast<float>(y1)), 7);
+        ASSERT_EQ(litPixels(s.screen.raster), quarterPixelLine(x0, y0, x1, y1));
+    }
+}
+
 TEST(DrawLine, EndsMappingToOnePixelSetExactlyThatPixel) {
     WorldScreen s;
     const Pixel pixel = worldToPixel(s.screen.window, 10.6f, 10.6f);

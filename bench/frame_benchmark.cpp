@@ -140,7 +140,7 @@ std::pair<Raster, Raster> typicalFramesBackAndForth() {
     before.clearDirty();
     for (int y = 0; y < Raster::height; ++y)
         if (const Raster::ColumnRange drawn = after.drawnColumns(y); !drawn.empty())
-            before.mutableSpan(drawn.first, y, drawn.last - drawn.first + 1);
+            before.mutableRect(drawn.first, y, drawn.last - drawn.first + 1, 1);
     return frames;
 }
 

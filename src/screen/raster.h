@@ -57,11 +57,13 @@ public:
         markDrawn(y, y, 0, width - 1);
         return &pixels_[index(0, y)];
     }
-    // Columns [x, x + w) of row y, to be written; only they count as drawn on.
-    std::uint8_t* mutableSpan(int x, int y, int w) {
-        assert(w > 0 && x + w <= width);
-        markRows(y, y);
-        markDrawn(y, y, x, x + w - 1);
+    // Columns [x, x + w) of rows [y, y + h), to be written from the returned
+    // pixel on, rows `width` apart; only they count as drawn on. Marked all
+    // at once, as the writes could otherwise alias the marks.
+    std::uint8_t* mutableRect(int x, int y, int w, int h) {
+        assert(w > 0 && h > 0 && x + w <= width && y + h <= height);
+        markRows(y, y + h - 1);
+        markDrawn(y, y + h - 1, x, x + w - 1);
         return &pixels_[index(x, y)];
     }
 

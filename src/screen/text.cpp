@@ -31,12 +31,13 @@ void paintCell(Raster& raster, int row, int column, char character, int colour) 
     const bool printable = code >= 32 && code <= 126;
     // Eight pixels at a time: the row's mask with every byte cut down to the colour.
     const std::uint64_t colourBytes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
-    for (int r = 0; r < cellHeight; ++r) {
+    std::uint8_t* cell = raster.mutableRect(x, y, cellWidth, cellHeight);
+    for (int r = 0; r < cellHeight; ++r, cell += Raster::width) {
         const std::uint8_t bits = printable ? fontGlyphs[code - 32][static_cast<std::size_t>(r)] : 0;
         std::uint64_t pixels = 0;
         std::memcpy(&pixels, rowMasks[bits].data(), cellWidth);
         pixels &= colourBytes;
-        std::memcpy(raster.mutableSpan(x, y + r, cellWidth), &pixels, cellWidth);
+        std::memcpy(cell, &pixels, cellWidth);
     }
 }
 }  // namespace

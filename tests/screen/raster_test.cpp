@@ -49,14 +49,14 @@ TEST(Raster, RemembersWhereEachRowWasDrawnOnNotJustTheSpanOfRows) {
     raster->set(9, 10, 1);
     raster->fillRect(20, 100, 4, 2, 2);
     raster->moveRows(300, 0, 1);
-    raster->mutableSpan(600, 301, 8);
+    raster->mutableRect(600, 301, 8, 2);
     raster->mutableRow(479);
     EXPECT_EQ(10, raster->dirtyRows().first);
     EXPECT_EQ(479, raster->dirtyRows().last);
     std::vector<std::vector<int>> drawn;
     for (int y = 0; y < Raster::height; ++y)
         if (const Raster::ColumnRange c = raster->drawnColumns(y); !c.empty()) drawn.push_back({y, c.first, c.last});
-    EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{10, 5, 9}, {100, 20, 23}, {101, 20, 23}, {300, 0, 639}, {301, 600, 607}, {479, 0, 639}}));
+    EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{10, 5, 9}, {100, 20, 23}, {101, 20, 23}, {300, 0, 639}, {301, 600, 607}, {302, 600, 607}, {479, 0, 639}}));
     raster->clearDirty();
     EXPECT_TRUE(raster->drawnColumns(10).empty());
     EXPECT_TRUE(raster->dirtyRows().empty());

@@ -203,18 +203,16 @@ void waitInSdl(Ticks deadline, Ticks now) {
 bool sdlEventsQueued() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
 
 // Sleeps on the X connection until input arrives or the deadline passes, in
-// one sleep to the nanosecond.
-void waitOnConnection(int descriptor, Ticks deadline, Ticks now) {
+// one sleep to the nanosecond. True unless it slept to the deadline, or
+// found it passed, with nothing arrived.
+bool waitOnConnection(int descriptor, Ticks deadline, Ticks now) {
     pollfd input{descriptor, POLLIN, 0};
-    if (deadline == forever) {
-        ::poll(&input, 1, -1);
-        return;
-    }
+    if (deadline == forever) return ::poll(&input, 1, -1) != 0;
     const Ticks left = deadline - now;
-    if (left <= Ticks::zero()) return;
+    if (left <= Ticks::zero()) return false;
     const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
     const timespec timeout{static_cast<time_t>(seconds.count()), static_cast<long>((left - seconds).count())};
-    ::ppoll(&input, 1, &timeout, nullptr);
+    return ::ppoll(&input, 1, &timeout, nullptr) != 0;
 }
 
 // With nothing arrived, SDL still gets a pump this often, for what it does
@@ -234,13 +232,18 @@ struct SdlPlatform::State {
     SdlKeyEvents keyEvents;
     XConnection x;
     Ticks lastPump{};
+    // The X connection was found holding nothing, and nothing has read from
+    // it since: the look just before a wait, and a wait that ran to its end,
+    // need not be followed by another look.
+    bool connectionQuiet = false;
 
     // SDL's pump reads the X connection several times a call, and a frame
     // pumps twice: where SDL's queue and the connection hold nothing, one
     // look at the connection does instead.
-    bool nothingToPump() const {
-        return x.descriptor >= 0 && SdlPlatform::clock() - lastPump < quietPumpInterval && !sdlEventsQueued() &&
-               !xInputPending(x);
+    bool nothingToPump() {
+        if (x.descriptor < 0 || SdlPlatform::clock() - lastPump >= quietPumpInterval || sdlEventsQueued()) return false;
+        connectionQuiet = connectionQuiet || !xInputPending(x);
+        return connectionQuiet;
     }
 
     struct Frame {
@@ -398,6 +401,7 @@ SdlPlatform::~SdlPlatform() { restoreDisplay(); }
 void SdlPlatform::present(const Raster& raster) {
     State& s = *state_;
     if (s.restored) return;
+    s.connectionQuiet = false;
     s.presenter->present(raster);
 }
 
@@ -455,6 +459,7 @@ void SdlPlatform::pumpEvents(KeyEvents& events) {
     State& s = *state_;
     if (s.restored || s.nothingToPump()) return;
     s.lastPump = clock();
+    s.connectionQuiet = false;
     s.keyEvents.newBatch();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -489,7 +494,9 @@ Ticks SdlPlatform::clock() {
 Ticks SdlPlatform::now() { return clock(); }
 
 void SdlPlatform::setOverlay(const ScreenOverlay& overlay) {
-    if (!state_->restored) state_->presenter->setOverlay(overlay);
+    if (state_->restored) return;
+    state_->connectionQuiet = false;
+    state_->presenter->setOverlay(overlay);
 }
 
 void SdlPlatform::waitUntil(Ticks deadline) {
@@ -505,9 +512,16 @@ void SdlPlatform::waitUntil(Ticks deadline) {
     // input; the pump after the wait takes it in. Before a wait with no end,
     // SDL pumps once more: a quit it queued on a signal since its last pump
     // must not wait for a key.
-    if (deadline == forever) SDL_PumpEvents();
-    if (sdlEventsQueued() || xInputPending(x)) return;
-    waitOnConnection(x.descriptor, deadline, now());
+    bool& quiet = state_->connectionQuiet;
+    if (deadline == forever) {
+        SDL_PumpEvents();
+        quiet = false;
+    }
+    if (sdlEventsQueued() || (!quiet && xInputPending(x))) {
+        quiet = false;
+        return;
+    }
+    quiet = !waitOnConnection(x.descriptor, deadline, now());
 }
 
 void SdlPlatform::bell() {

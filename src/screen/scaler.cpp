@@ -220,6 +220,9 @@ static_assert(joinedDifferences >= 7);
 // rows differ, spans closer than joinedDifferences joined.
 template <typename Visit>
 void forEachDifference(const std::uint8_t* one, const std::uint8_t* other, int from, int to, Visit visit) {
+    // Alike all along is common (blank rows, the sides of a square), and
+    // memcmp tells it fastest.
+    if (std::memcmp(one + from, other + from, static_cast<std::size_t>(to - from)) == 0) return;
     int first = -1, last = -1;
     const auto differs = [&](int x) {
         if (first >= 0 && x - last > joinedDifferences) {

@@ -290,7 +290,8 @@ void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, ColumnS
     int scaledSource = -1;
     unsigned char* scaledRow = nullptr;
     // Writes the mix of the two rows into `out` where they differ.
-    const auto patch = [&](const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share, unsigned char* out) {
+    const auto patch = [&](const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share,
+                           unsigned char* out) {
         forEachDifference(upper, lower, firstSource, endSource, [&](int first, int last) {
             ColumnSpan changed = columnsReached(first, last);
             changed.first = std::max(changed.first, columns.first);
@@ -325,7 +326,8 @@ void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, ColumnS
         if (scaledSource != step.source && scaledSource != step.source + 1) {
             // The lower row is the one the next rows go on with; it is kept
             // aside, as this output row will not hold it.
-            scaledRowScratch_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(format_.bytesPerPixel));
+            scaledRowScratch_.resize(static_cast<std::size_t>(width_) *
+                                     static_cast<std::size_t>(format_.bytesPerPixel));
             scaleAlone(step.source + 1, scaledRowScratch_.data());
         }
         std::memcpy(out + skipped, scaledRow + skipped, rowBytes);

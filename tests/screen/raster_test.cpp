@@ -56,7 +56,9 @@ TEST(Raster, RemembersWhereEachRowWasDrawnOnNotJustTheSpanOfRows) {
     std::vector<std::vector<int>> drawn;
     for (int y = 0; y < Raster::height; ++y)
         if (const Raster::ColumnRange c = raster->drawnColumns(y); !c.empty()) drawn.push_back({y, c.first, c.last});
-    EXPECT_EQ(drawn, (std::vector<std::vector<int>>{{10, 5, 9}, {100, 20, 23}, {101, 20, 23}, {300, 0, 639}, {301, 600, 607}, {302, 600, 607}, {479, 0, 639}}));
+    EXPECT_EQ(drawn, (std::vector<std::vector<int>>{
+                         {10, 5, 9}, {100, 20, 23}, {101, 20, 23}, {300, 0, 639}, {301, 600, 607}, {302, 600, 607},
+                         {479, 0, 639}}));
     raster->clearDirty();
     EXPECT_TRUE(raster->drawnColumns(10).empty());
     EXPECT_TRUE(raster->dirtyRows().empty());

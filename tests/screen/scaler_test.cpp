@@ -136,7 +136,8 @@ Raster shapesRaster(unsigned seed) {
     std::mt19937 random(seed);
     for (int shape = 0; shape < 60; ++shape) {
         const int x = static_cast<int>(random() % 600), y = static_cast<int>(random() % 440);
-        const int w = 1 + static_cast<int>(random() % static_cast<unsigned>(640 - x)), h = 1 + static_cast<int>(random() % static_cast<unsigned>(480 - y));
+        const int w = 1 + static_cast<int>(random() % static_cast<unsigned>(640 - x));
+        const int h = 1 + static_cast<int>(random() % static_cast<unsigned>(480 - y));
         const auto colour = static_cast<std::uint8_t>(random() % 16);
         if (shape % 3 == 0) {
             raster.fillRect(x, y, w, h, colour);
@@ -178,7 +179,8 @@ std::uint32_t expectedRgb(const Raster& raster, int x, int y, int width, int hei
         const std::uint32_t upper = paletteRgb(raster.at(source, down.source));
         return down.weight == 256 ? upper : mixOf(upper, paletteRgb(raster.at(source, down.source + 1)), down.weight);
     };
-    return across.weight == 256 ? column(across.source) : mixOf(column(across.source), column(across.source + 1), across.weight);
+    if (across.weight == 256) return column(across.source);
+    return mixOf(column(across.source), column(across.source + 1), across.weight);
 }
 
 struct Size {

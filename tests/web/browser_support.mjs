@@ -3,6 +3,7 @@
 // HTTP and headless Chromium started.
 import fs from "node:fs";
 import http from "node:http";
+import path from "node:path";
 import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
 
@@ -321,4 +322,38 @@ export async function differingFromGolden(page, name, indices, palette,
   }, key, Buffer.from(expected.rgba).toString("base64"));
   differing = await differingFromKept(page, key, rows);
   return differing;
+}
+
+// Keeps the page's uncaught errors and console errors in `pageErrors`.
+export function watchPageErrors(page, pageErrors) {
+  page.on("pageerror", (error) => pageErrors.push(String(error)));
+  page.on("console", (message) => { if (message.type() === "error") pageErrors.push(message.text()); });
+}
+
+// The end of a browser test: at a failure, the canvas as it then is written
+// into outputDir as shotName (unless the test wrote its own picture); the
+// browser and the page's server closed; the page's errors reported; exit
+// status 1 if anything failed.
+export async function finishBrowserTest({ failure, page, shotWritten = false, outputDir, shotName, palette, browser,
+  server, pageErrors, what }) {
+  if (failure && page && !shotWritten) {
+    try {
+      fs.mkdirSync(outputDir, { recursive: true });
+      const file = path.join(outputDir, shotName);
+      await writeCanvasPng(page, file, palette);
+      failure.message += `; the canvas then is ${file}`;
+    } catch {
+      // The page may be gone; the failure itself is what counts.
+    }
+  }
+  await browser.close();
+  server.close();
+  if (pageErrors.length > 0) {
+    console.error(`page errors:\n  ${pageErrors.join("\n  ")}`);
+    failure ??= new Error("the page reported errors");
+  }
+  if (failure) {
+    console.error(`${what} failed: ${failure.message}`);
+    process.exit(1);
+  }
 }

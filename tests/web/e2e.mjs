@@ -5,8 +5,8 @@
 // Usage: node e2e.mjs PAGE.html REFERENCE.png OUTPUT_DIR  (CHROMIUM, USER_DATA_DIR from the environment)
 import fs from "node:fs";
 import path from "node:path";
-import { canvasIndices, canvasSize, differingFromGolden, height, launchChromium, readPalettePng, sameIndices, servePage,
-  waitFor, width, writeCanvasPng, writePalettePng } from "./browser_support.mjs";
+import { canvasIndices, canvasSize, differingFromGolden, finishBrowserTest, height, launchChromium, readPalettePng,
+  sameIndices, servePage, waitFor, watchPageErrors, width, writePalettePng } from "./browser_support.mjs";
 
 const [pageFile, referenceFile, outputDir] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM;
@@ -34,8 +34,7 @@ try {
   page = await browser.newPage();
   // At 640 x 480 CSS pixels, one device pixel each, the canvas holds the raster pixel for pixel.
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
-  page.on("pageerror", (error) => pageErrors.push(String(error)));
-  page.on("console", (message) => { if (message.type() === "error") pageErrors.push(message.text()); });
+  watchPageErrors(page, pageErrors);
   await page.goto(url);
 
   const palette = reference.palette;
@@ -160,25 +159,6 @@ try {
   console.log("browser: ?scale=integer and ?scale=fit place the picture as the desktop's --scale; ?scale=2 is refused");
 } catch (error) {
   failure = error;
-  if (page && !pictureWritten) {
-    try {
-      fs.mkdirSync(outputDir, { recursive: true });
-      const actualFile = path.join(outputDir, "browser-at-failure.png");
-      await writeCanvasPng(page, actualFile, reference.palette);
-      failure.message += `; the canvas then is ${actualFile}`;
-    } catch {
-      // The page may be gone; the failure itself is what counts.
-    }
-  }
-} finally {
-  await browser.close();
-  server.close();
 }
-if (pageErrors.length > 0) {
-  console.error(`page errors:\n  ${pageErrors.join("\n  ")}`);
-  failure ??= new Error("the page reported errors");
-}
-if (failure) {
-  console.error(`browser end-to-end test failed: ${failure.message}`);
-  process.exit(1);
-}
+await finishBrowserTest({ failure, page, shotWritten: pictureWritten, outputDir, shotName: "browser-at-failure.png",
+  palette: reference.palette, browser, server, pageErrors, what: "browser end-to-end test" });

@@ -4,8 +4,8 @@
 // Usage: node presenter_e2e.mjs PAGE.html FINAL_PROMPT.png OUTPUT_DIR  (CHROMIUM, USER_DATA_DIR from the environment)
 import fs from "node:fs";
 import path from "node:path";
-import { canvasIndices, launchChromium, readPalettePng, sameIndices, servePage, waitFor, writeCanvasPng, writePalettePng }
-  from "./browser_support.mjs";
+import { canvasIndices, finishBrowserTest, launchChromium, readPalettePng, sameIndices, servePage, waitFor,
+  watchPageErrors, writePalettePng } from "./browser_support.mjs";
 
 const [pageFile, finalFile, outputDir] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM;
@@ -30,8 +30,7 @@ try {
   page = await browser.newPage();
   // The status line under the picture's area leaves it 640 x 480: the canvas holds the raster pixel for pixel.
   await page.setViewport({ width: 640, height: 500, deviceScaleFactor: 1 });
-  page.on("pageerror", (error) => pageErrors.push(String(error)));
-  page.on("console", (message) => { if (message.type() === "error") pageErrors.push(message.text()); });
+  watchPageErrors(page, pageErrors);
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
 
@@ -89,25 +88,6 @@ try {
   console.log(`browser presenter: paused canvas held, Right/Left stepped, ${saved} equals the canvas, Esc reached the final prompt`);
 } catch (error) {
   failure = error;
-  if (page) {
-    try {
-      fs.mkdirSync(outputDir, { recursive: true });
-      const file = path.join(outputDir, "browser-presenter-at-failure.png");
-      await writeCanvasPng(page, file, palette);
-      failure.message += `; the canvas then is ${file}`;
-    } catch {
-      // The page may be gone; the failure itself is what counts.
-    }
-  }
-} finally {
-  await browser.close();
-  server.close();
 }
-if (pageErrors.length > 0) {
-  console.error(`page errors:\n  ${pageErrors.join("\n  ")}`);
-  failure ??= new Error("the page reported errors");
-}
-if (failure) {
-  console.error(`browser presenter test failed: ${failure.message}`);
-  process.exit(1);
-}
+await finishBrowserTest({ failure, page, outputDir, shotName: "browser-presenter-at-failure.png", palette, browser,
+  server, pageErrors, what: "browser presenter test" });

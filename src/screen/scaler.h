@@ -78,7 +78,8 @@ private:
     std::vector<int> firstReaching_, lastReaching_;
     std::uint32_t rgb_[16] = {}, pixel_[16] = {};
     bool xrgb_ = false;
-    // One output row of a source row scaled alone, where no output row holds it.
+    // One output row of a source row scaled alone, where no output row holds
+    // it; so one scaler serves one thread at a time.
     mutable std::vector<unsigned char> scaledRowScratch_;
 };
 

@@ -126,17 +126,15 @@ void stepLine(int x0, int y0, int x1, int y1, Plot plot) {
     std::int64_t remainder = 3 * major;
     for (std::int64_t k = 0; k <= major; ++k) {
         const int along = static_cast<int>(k);
-        if (k > 0) {
-            remainder += growth;
-            if (remainder >= divisor) {
-                remainder -= divisor;
-                ++across;
-            }
-        }
         if (xMajor)
             plot(x0 + along, y0 + yStep * across);
         else
             plot(x0 + across, y0 + yStep * along);
+        remainder += growth;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++across;
+        }
     }
 }
 

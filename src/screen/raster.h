@@ -52,11 +52,7 @@ public:
     }
 
     const std::uint8_t* row(int y) const { return &pixels_[index(0, y)]; }
-    std::uint8_t* mutableRow(int y) {
-        markRows(y, y);
-        markDrawn(y, y, 0, width - 1);
-        return &pixels_[index(0, y)];
-    }
+    std::uint8_t* mutableRow(int y) { return mutableRect(0, y, width, 1); }
     // Columns [x, x + w) of rows [y, y + h), to be written from the returned
     // pixel on, rows `width` apart; only they count as drawn on. Marked all
     // at once, as the writes could otherwise alias the marks.

@@ -236,6 +236,7 @@ void forEachDifference(const std::uint8_t* one, const std::uint8_t* other, int f
     // compared at once, and where they differ, 8 at a time. Differences
     // within 8 columns are joined anyway, so the first and last of each 8 will do.
     constexpr int chunk = 32;
+    constexpr bool little = std::endian::native == std::endian::little;
     const auto xorAt = [&](int x) {
         std::uint64_t a, b;
         std::memcpy(&a, one + x, sizeof a);
@@ -248,7 +249,6 @@ void forEachDifference(const std::uint8_t* one, const std::uint8_t* other, int f
         for (int at = x; at < x + chunk; at += 8) {
             const std::uint64_t bits = xorAt(at);
             if (bits == 0) continue;
-            const bool little = std::endian::native == std::endian::little;
             differs(at + (little ? std::countr_zero(bits) : std::countl_zero(bits)) / 8);
             differs(at + 7 - (little ? std::countl_zero(bits) : std::countr_zero(bits)) / 8);
         }

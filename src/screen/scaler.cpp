@@ -1,6 +1,7 @@
 #include "screen/scaler.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -17,18 +18,6 @@ std::uint32_t mixRgb(std::uint32_t first, std::uint32_t second, std::uint32_t sh
     const std::uint32_t redBlue = ((first & 0xFF00FFu) * share + (second & 0xFF00FFu) * rest) >> 8;
     const std::uint32_t green = ((first & 0x00FF00u) * share + (second & 0x00FF00u) * rest) >> 8;
     return (redBlue & 0xFF00FFu) | (green & 0x00FF00u);
-}
-
-// One 8-bit channel placed under a mask of at most 8 bits, its low bits dropped.
-std::uint32_t placeChannel(std::uint32_t level, std::uint32_t mask) {
-    if (mask == 0) return 0;
-    const int bits = std::popcount(mask);
-    return ((level >> (8 - bits)) << std::countr_zero(mask)) & mask;
-}
-
-std::uint32_t convertRgb(std::uint32_t rgb, const PixelFormat& format) {
-    return placeChannel(rgb >> 16 & 0xFF, format.redMask) | placeChannel(rgb >> 8 & 0xFF, format.greenMask) |
-           placeChannel(rgb & 0xFF, format.blueMask) | format.alphaMask;
 }
 
 bool isXrgb(const PixelFormat& format) {
@@ -51,10 +40,13 @@ PictureScaler::PictureScaler(int width, int height, PixelFormat format)
       firstColumn_(Raster::width + 1, width_),
       firstReaching_(Raster::height, height_),
       lastReaching_(Raster::height, -1),
+      red_(channelUnder(format.redMask)),
+      green_(channelUnder(format.greenMask)),
+      blue_(channelUnder(format.blueMask)),
       xrgb_(isXrgb(format)) {
     for (int i = 0; i < 16; ++i) {
         rgb_[i] = paletteRgb(i);
-        pixel_[i] = convertRgb(rgb_[i], format_);
+        pixel_[i] = toOutput(rgb_[i]);
     }
     for (int x = width_ - 1; x >= 0; --x) firstColumn_[columns_[static_cast<std::size_t>(x)].source] = x;
     for (int source = Raster::width - 1; source >= 0; --source)
@@ -121,31 +113,29 @@ ColumnSpan PictureScaler::columnsReached(int firstColumn, int lastColumn) const 
 
 std::uint32_t PictureScaler::outputColour(int colour) const { return pixel_[colour & 15]; }
 
-std::uint32_t PictureScaler::toOutput(std::uint32_t rgb) const {
-    return xrgb_ ? rgb | format_.alphaMask : convertRgb(rgb, format_);
+PictureScaler::Channel PictureScaler::channelUnder(std::uint32_t mask) {
+    if (mask == 0) return {};
+    return {8 - std::popcount(mask), std::countr_zero(mask), mask};
 }
 
-void PictureScaler::fill(void* out, int first, int count, std::uint32_t pixel) const {
-    if (count <= 0) return;
-    const auto size = static_cast<std::size_t>(format_.bytesPerPixel);
-    auto* bytes = static_cast<unsigned char*>(out) + static_cast<std::size_t>(first) * size;
-    // Short runs (a glyph's strokes) pixel by pixel; longer ones a few pixels
-    // so, then the filled part copied onto the rest, doubling: long runs of
-    // one colour are most of the picture.
-    constexpr int shortRun = 32;
-    const int direct = count <= shortRun ? count : 8;
-    if (size == 4) {
-        for (int i = 0; i < direct; ++i) std::memcpy(bytes + static_cast<std::size_t>(i) * 4, &pixel, 4);
-    } else {
-        const auto half = static_cast<std::uint16_t>(pixel);
-        for (int i = 0; i < direct; ++i) std::memcpy(bytes + static_cast<std::size_t>(i) * 2, &half, 2);
-    }
-    for (int filled = direct; filled < count;) {
-        const int more = std::min(filled, count - filled);
-        std::memcpy(bytes + static_cast<std::size_t>(filled) * size, bytes, static_cast<std::size_t>(more) * size);
-        filled += more;
-    }
+std::uint32_t PictureScaler::toOutput(std::uint32_t rgb) const {
+    if (xrgb_) return rgb | format_.alphaMask;
+    const auto place = [](std::uint32_t level, Channel channel) {
+        return ((level >> channel.dropped) << channel.shift) & channel.mask;
+    };
+    return place(rgb >> 16 & 0xFF, red_) | place(rgb >> 8 & 0xFF, green_) | place(rgb & 0xFF, blue_) |
+           format_.alphaMask;
 }
+
+namespace {
+// Writes `count` pixels of one colour from column `first` on.
+template <typename Pixel>
+void fill(void* out, int first, int count, std::uint32_t pixel) {
+    auto* at = static_cast<unsigned char*>(out) + static_cast<std::size_t>(first) * sizeof(Pixel);
+    const auto value = static_cast<Pixel>(pixel);
+    for (int i = 0; i < count; ++i) std::memcpy(at + static_cast<std::size_t>(i) * sizeof(Pixel), &value, sizeof(Pixel));
+}
+}  // namespace
 
 namespace {
 // The first column from `from` on where the row no longer holds `colour`;
@@ -165,43 +155,77 @@ int runEnd(const std::uint8_t* row, int from, int limit, std::uint8_t colour) {
 }  // namespace
 
 void PictureScaler::writeShrunkRow(const std::uint8_t* indices, ColumnSpan columns, void* out) const {
-    for (int x = columns.first; x <= columns.last; ++x)
-        fill(out, x, 1, pixel_[indices[columns_[static_cast<std::size_t>(x)].source] & 15u]);
+    for (int x = columns.first; x <= columns.last; ++x) {
+        const std::uint32_t pixel = pixel_[indices[columns_[static_cast<std::size_t>(x)].source] & 15u];
+        if (format_.bytesPerPixel == 4)
+            fill<std::uint32_t>(out, x, 1, pixel);
+        else
+            fill<std::uint16_t>(out, x, 1, pixel);
+    }
 }
 
 void PictureScaler::writeRow(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share,
                              ColumnSpan columns, void* out) const {
-    if (share == wholeShare) lower = upper;
-    // The rows are taken in runs of columns where neither changes colour: the
-    // output columns inside a run take one colour, and the one output column
-    // across the run's right edge, if any, mixes it with the next run.
-    const auto pairColour = [&](int x) {
-        const unsigned top = upper[x] & 15u, bottom = lower[x] & 15u;
-        return top == bottom ? rgb_[top] : mixRgb(rgb_[top], rgb_[bottom], share);
-    };
-    const auto pairPixel = [&](int x, std::uint32_t rgb) {
-        return (upper[x] & 15u) == (lower[x] & 15u) ? pixel_[upper[x] & 15u] : toOutput(rgb);
-    };
+    const bool wide = format_.bytesPerPixel == 4;
+    if (share == wholeShare) {
+        if (wide)
+            scaleRow<std::uint32_t>(upper, columns, out);
+        else
+            scaleRow<std::uint16_t>(upper, columns, out);
+    } else {
+        if (wide)
+            mixRows<std::uint32_t>(upper, lower, share, columns, out);
+        else
+            mixRows<std::uint16_t>(upper, lower, share, columns, out);
+    }
+}
+
+template <typename Pixel>
+void PictureScaler::scaleRow(const std::uint8_t* row, ColumnSpan columns, void* out) const {
+    // The row is taken in runs of one colour: the output columns inside a run
+    // take that colour, and the one output column across the run's right
+    // edge, if any, mixes it with the next run's.
     int source = columns_[static_cast<std::size_t>(columns.first)].source;
     // Runs need not be followed past the source columns that the last output column reads.
     const int limit = std::min(Raster::width, columns_[static_cast<std::size_t>(columns.last)].source + 2);
-    std::uint32_t colour = pairColour(source);
     int outAt = columns.first;
     while (outAt <= columns.last) {
-        int end = runEnd(upper, source + 1, limit, upper[source]);
-        if (lower != upper) end = std::min(end, runEnd(lower, source + 1, end, lower[source]));
+        const int end = runEnd(row, source + 1, limit, row[source]);
         // Output columns from outAt up to nextOut start inside the run; the last
         // of them crosses into the next run unless it ends on the edge.
         const int nextOut = std::min(firstColumn_[static_cast<std::size_t>(end)], columns.last + 1);
-        const std::uint32_t next = end < Raster::width ? pairColour(end) : colour;
         const bool crosses = nextOut > outAt && firstColumn_[static_cast<std::size_t>(end)] == nextOut &&
                              columns_[static_cast<std::size_t>(nextOut) - 1].weight < wholeShare;
-        fill(out, outAt, nextOut - outAt - (crosses ? 1 : 0), pairPixel(source, colour));
-        if (crosses)
-            fill(out, nextOut - 1, 1, toOutput(mixRgb(colour, next, columns_[static_cast<std::size_t>(nextOut) - 1].weight)));
+        const unsigned colour = row[source] & 15u;
+        fill<Pixel>(out, outAt, nextOut - outAt - (crosses ? 1 : 0), pixel_[colour]);
+        if (crosses) {
+            const std::uint32_t edge = columns_[static_cast<std::size_t>(nextOut) - 1].weight;
+            fill<Pixel>(out, nextOut - 1, 1, toOutput(mixRgb(rgb_[colour], rgb_[row[end] & 15u], edge)));
+        }
         outAt = nextOut;
         source = end;
-        colour = next;
+    }
+}
+
+template <typename Pixel>
+void PictureScaler::mixRows(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share,
+                            ColumnSpan columns, void* out) const {
+    // Across two source rows, the columns patched change colour nearly every
+    // source column (a glyph's rows): each pixel is worked out on its own,
+    // which costs less there than following runs and their branches. A
+    // column's two colours mixed with all of one (at its inside, or two alike)
+    // give that colour exactly.
+    const int firstSource = columns_[static_cast<std::size_t>(columns.first)].source;
+    const int lastSource = std::min(Raster::width - 1, columns_[static_cast<std::size_t>(columns.last)].source + 1);
+    std::array<std::uint32_t, Raster::width> mixedDown;
+    for (int x = firstSource; x <= lastSource; ++x)
+        mixedDown[static_cast<std::size_t>(x)] = mixRgb(rgb_[upper[x] & 15u], rgb_[lower[x] & 15u], share);
+    auto* bytes = static_cast<unsigned char*>(out);
+    for (int x = columns.first; x <= columns.last; ++x) {
+        const Step step = columns_[static_cast<std::size_t>(x)];
+        const int next = std::min(step.source + 1, lastSource);
+        const auto pixel = static_cast<Pixel>(toOutput(mixRgb(mixedDown[step.source], mixedDown[static_cast<std::size_t>(next)], step.weight)));
+        std::memcpy(bytes + static_cast<std::size_t>(x) * sizeof(Pixel), &pixel, sizeof(Pixel));
     }
 }
 

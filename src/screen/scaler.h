@@ -65,9 +65,21 @@ private:
     // 256ths of `upper` (256: `lower` is not read).
     void writeRow(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share, ColumnSpan columns,
                   void* out) const;
+    template <typename Pixel>
+    void scaleRow(const std::uint8_t* row, ColumnSpan columns, void* out) const;
+    template <typename Pixel>
+    void mixRows(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share, ColumnSpan columns,
+                 void* out) const;
     void writeShrunkRow(const std::uint8_t* indices, ColumnSpan columns, void* out) const;
+
+    // Where an 8-bit channel goes in an output pixel: its low bits dropped,
+    // then shifted under its mask.
+    struct Channel {
+        int dropped = 8, shift = 0;
+        std::uint32_t mask = 0;
+    };
+    static Channel channelUnder(std::uint32_t mask);
     std::uint32_t toOutput(std::uint32_t rgb) const;
-    void fill(void* out, int first, int count, std::uint32_t pixel) const;
 
     int width_, height_;
     PixelFormat format_;
@@ -76,8 +88,9 @@ private:
     // (for the column past the last: the output width).
     std::vector<int> firstColumn_;
     std::vector<int> firstReaching_, lastReaching_;
-    std::uint32_t rgb_[16] = {}, pixel_[16] = {};
+    Channel red_, green_, blue_;
     bool xrgb_ = false;
+    std::uint32_t rgb_[16] = {}, pixel_[16] = {};
     // One output row of a source row scaled alone, where no output row holds
     // it; so one scaler serves one thread at a time.
     mutable std::vector<unsigned char> scaledRowScratch_;

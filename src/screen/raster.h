@@ -28,7 +28,7 @@ public:
     void set(int x, int y, std::uint8_t colour) {
         pixels_[index(x, y)] = colour;
         markRows(y, y);
-        ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)];
+        ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x / sectionWidth)];
         drawn.first = std::min(drawn.first, x);
         drawn.last = std::max(drawn.last, x);
     }
@@ -67,10 +67,28 @@ public:
     RowRange dirtyRows() const { return dirty_; }
     // The columns of the row drawn on since clearDirty, from the first to the
     // last: of a frame's dirty rows only some are drawn on, and of them only a part.
-    ColumnRange drawnColumns(int y) const { return drawn_[static_cast<std::size_t>(y)]; }
+    ColumnRange drawnColumns(int y) const {
+        ColumnRange all;
+        for (const ColumnRange& drawn : drawn_[static_cast<std::size_t>(y)]) {
+            all.first = std::min(all.first, drawn.first);
+            all.last = std::max(all.last, drawn.last);
+        }
+        return all;
+    }
+    // The drawn columns are kept for each of a few sections of a row, as the
+    // two sides of the screen are often drawn on in the same rows (clocks,
+    // read-outs) and little between them.
+    static constexpr int sections = 4;
+    static constexpr int sectionWidth = width / sections;
+    // The columns of section `section` of the row drawn on since clearDirty,
+    // from the first to the last.
+    ColumnRange drawnColumns(int y, int section) const {
+        return drawn_[static_cast<std::size_t>(y)][static_cast<std::size_t>(section)];
+    }
     void clearDirty() {
+        // Only the dirty rows have anything drawn to forget.
+        for (int y = dirty_.first; y <= dirty_.last; ++y) drawn_[static_cast<std::size_t>(y)].fill(ColumnRange{});
         dirty_ = RowRange{};
-        drawn_.fill(ColumnRange{});
     }
     void markAllDirty() {
         markRows(0, height - 1);
@@ -93,18 +111,28 @@ private:
 
     void markDrawn(int firstRow, int lastRow, int firstColumn, int lastColumn) {
         if (lastColumn < firstColumn) return;
-        for (int y = firstRow; y <= lastRow; ++y) {
-            ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)];
-            drawn.first = std::min(drawn.first, firstColumn);
-            drawn.last = std::max(drawn.last, lastColumn);
+        for (int section = firstColumn / sectionWidth; section <= lastColumn / sectionWidth; ++section) {
+            const int first = std::max(firstColumn, section * sectionWidth);
+            const int last = std::min(lastColumn, section * sectionWidth + sectionWidth - 1);
+            for (int y = firstRow; y <= lastRow; ++y) {
+                ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)][static_cast<std::size_t>(section)];
+                drawn.first = std::min(drawn.first, first);
+                drawn.last = std::max(drawn.last, last);
+            }
         }
     }
 
+    using RowSections = std::array<ColumnRange, sections>;
+    static_assert(width % sections == 0);
+
     std::array<std::uint8_t, width * height> pixels_{};
     RowRange dirty_{0, height - 1};
-    std::array<ColumnRange, height> drawn_ = [] {
-        std::array<ColumnRange, height> all{};
-        all.fill(ColumnRange{0, width - 1});
+    std::array<RowSections, height> drawn_ = [] {
+        RowSections whole{};
+        for (int section = 0; section < sections; ++section)
+            whole[static_cast<std::size_t>(section)] = {section * sectionWidth, section * sectionWidth + sectionWidth - 1};
+        std::array<RowSections, height> all{};
+        all.fill(whole);
         return all;
     }();
 };

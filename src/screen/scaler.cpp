@@ -133,11 +133,10 @@ template <typename Pixel>
 void fill(void* out, int first, int count, std::uint32_t pixel) {
     auto* at = static_cast<unsigned char*>(out) + static_cast<std::size_t>(first) * sizeof(Pixel);
     const auto value = static_cast<Pixel>(pixel);
-    for (int i = 0; i < count; ++i) std::memcpy(at + static_cast<std::size_t>(i) * sizeof(Pixel), &value, sizeof(Pixel));
+    for (int i = 0; i < count; ++i)
+        std::memcpy(at + static_cast<std::size_t>(i) * sizeof(Pixel), &value, sizeof(Pixel));
 }
-}  // namespace
 
-namespace {
 // The first column from `from` on where the row no longer holds `colour`;
 // `limit` (at most Raster::width) when it holds it up to there.
 int runEnd(const std::uint8_t* row, int from, int limit, std::uint8_t colour) {
@@ -223,8 +222,9 @@ void PictureScaler::mixRows(const std::uint8_t* upper, const std::uint8_t* lower
     auto* bytes = static_cast<unsigned char*>(out);
     for (int x = columns.first; x <= columns.last; ++x) {
         const Step step = columns_[static_cast<std::size_t>(x)];
-        const int next = std::min(step.source + 1, lastSource);
-        const auto pixel = static_cast<Pixel>(toOutput(mixRgb(mixedDown[step.source], mixedDown[static_cast<std::size_t>(next)], step.weight)));
+        const auto next = static_cast<std::size_t>(std::min(step.source + 1, lastSource));
+        const std::uint32_t rgb = mixRgb(mixedDown[step.source], mixedDown[next], step.weight);
+        const auto pixel = static_cast<Pixel>(toOutput(rgb));
         std::memcpy(bytes + static_cast<std::size_t>(x) * sizeof(Pixel), &pixel, sizeof(Pixel));
     }
 }

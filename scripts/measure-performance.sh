@@ -8,9 +8,9 @@
 # 4. the program itself under Xvfb: time to its first picture, seen in screenshots;
 # 5. at 1280 x 1024 and 1024 x 768, the CPU of observation 1 in the window beside
 #    a bare SDL loop presenting a static texture with the software renderer
-#    (twin-paradox-bare-loop), taken in turns, three rounds each, with each
-#    side's X server counted as well (about 9 minutes; with --window-cpu
-#    before BUILD_DIR, only this part).
+#    (twin-paradox-bare-loop), both at once, each on an X server of its own,
+#    five rounds each (MEASURE_ROUNDS), with each side's X server counted as
+#    well (about 7 minutes; with --window-cpu before BUILD_DIR, only this part).
 # Exit status 1 when a figure misses its target.
 set -euo pipefail
 
@@ -92,17 +92,39 @@ stop_x_session() {
     services=()
 }
 
-# CPU seconds per second of the program over observation 1, and with its X server, beside the bare loop's.
-rounds=${MEASURE_ROUNDS:-3}
+# Starts another X session beside those running and sets $display and $server to its display and Xvfb.
+start_another_x_session() {
+    rm -f "$work/display"
+    start_x_session
+    display=$DISPLAY
+    # Xvfb, then openbox.
+    server=${services[-2]}
+}
+
+# CPU seconds per second of the program over observation 1, and with its X
+# server, beside the bare loop's. The two run at the same time, so that both
+# meet the same load from the rest of the machine (in turns the loop's CPU
+# moved by a factor of two between rounds); each has its own X server, so that
+# each server's CPU is its client's.
+rounds=${MEASURE_ROUNDS:-5}
 window_cpu_beside_bare_loop() {
     local screen=$1 programLimit=$2 serverLimit=$3
     stop_x_session
-    x_screen=$screen start_x_session
-    local server=${services[0]} ratios=() withServer=() round line
-    echo "== CPU over observation 1 at $screen full screen, beside the bare SDL loop ($rounds rounds)"
+    local display server programDisplay programServer loopDisplay loopServer
+    x_screen=$screen start_another_x_session
+    programDisplay=$display programServer=$server
+    x_screen=$screen start_another_x_session
+    loopDisplay=$display loopServer=$server
+    local ratios=() withServer=() round line pace loop
+    echo "== CPU over observation 1 at $screen full screen, beside the bare SDL loop at the same time ($rounds rounds)"
     for (( round = 1; round <= rounds; ++round )); do
-        "$build/twin-paradox-pace" --skip-second --x-server-pid "$server" >"$work/pace.out" || true
-        "$build/twin-paradox-bare-loop" --x-server-pid "$server" >"$work/loop.out"
+        DISPLAY=$programDisplay "$build/twin-paradox-pace" --skip-second --x-server-pid "$programServer" \
+            >"$work/pace.out" &
+        pace=$!
+        DISPLAY=$loopDisplay "$build/twin-paradox-bare-loop" --x-server-pid "$loopServer" >"$work/loop.out" &
+        loop=$!
+        wait "$pace" || true
+        wait "$loop"
         line=$(awk '
             FNR == NR && /whole observation/ { wall = $3 }
             FNR == NR && /CPU .* of one core; / { cpu = $2 }

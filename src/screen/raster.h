@@ -28,7 +28,7 @@ public:
     void set(int x, int y, std::uint8_t colour) {
         pixels_[index(x, y)] = colour;
         markRows(y, y);
-        ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x / sectionWidth)];
+        ColumnRange& drawn = drawn_[static_cast<std::size_t>(x / sectionWidth)][static_cast<std::size_t>(y)];
         drawn.first = std::min(drawn.first, x);
         drawn.last = std::max(drawn.last, x);
     }
@@ -69,9 +69,9 @@ public:
     // last: of a frame's dirty rows only some are drawn on, and of them only a part.
     ColumnRange drawnColumns(int y) const {
         ColumnRange all;
-        for (const ColumnRange& drawn : drawn_[static_cast<std::size_t>(y)]) {
-            all.first = std::min(all.first, drawn.first);
-            all.last = std::max(all.last, drawn.last);
+        for (const SectionColumns& section : drawn_) {
+            all.first = std::min(all.first, section[static_cast<std::size_t>(y)].first);
+            all.last = std::max(all.last, section[static_cast<std::size_t>(y)].last);
         }
         return all;
     }
@@ -83,11 +83,13 @@ public:
     // The columns of section `section` of the row drawn on since clearDirty,
     // from the first to the last.
     ColumnRange drawnColumns(int y, int section) const {
-        return drawn_[static_cast<std::size_t>(y)][static_cast<std::size_t>(section)];
+        return drawn_[static_cast<std::size_t>(section)][static_cast<std::size_t>(y)];
     }
     void clearDirty() {
         // Only the dirty rows have anything drawn to forget.
-        for (int y = dirty_.first; y <= dirty_.last; ++y) drawn_[static_cast<std::size_t>(y)].fill(ColumnRange{});
+        if (!dirty_.empty())
+            for (SectionColumns& section : drawn_)
+                std::fill(section.begin() + dirty_.first, section.begin() + dirty_.last + 1, ColumnRange{});
         dirty_ = RowRange{};
     }
     void markAllDirty() {
@@ -114,25 +116,25 @@ private:
         for (int section = firstColumn / sectionWidth; section <= lastColumn / sectionWidth; ++section) {
             const int first = std::max(firstColumn, section * sectionWidth);
             const int last = std::min(lastColumn, section * sectionWidth + sectionWidth - 1);
+            SectionColumns& drawnIn = drawn_[static_cast<std::size_t>(section)];
             for (int y = firstRow; y <= lastRow; ++y) {
-                ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)][static_cast<std::size_t>(section)];
+                ColumnRange& drawn = drawnIn[static_cast<std::size_t>(y)];
                 drawn.first = std::min(drawn.first, first);
                 drawn.last = std::max(drawn.last, last);
             }
         }
     }
 
-    using RowSections = std::array<ColumnRange, sections>;
+    // The drawn columns of one section, row by row: a shape marks many rows of one section.
+    using SectionColumns = std::array<ColumnRange, height>;
     static_assert(width % sections == 0);
 
     std::array<std::uint8_t, width * height> pixels_{};
     RowRange dirty_{0, height - 1};
-    std::array<RowSections, height> drawn_ = [] {
-        RowSections whole{};
+    std::array<SectionColumns, sections> drawn_ = [] {
+        std::array<SectionColumns, sections> all{};
         for (int section = 0; section < sections; ++section)
-            whole[static_cast<std::size_t>(section)] = {section * sectionWidth, section * sectionWidth + sectionWidth - 1};
-        std::array<RowSections, height> all{};
-        all.fill(whole);
+            all[static_cast<std::size_t>(section)].fill({section * sectionWidth, section * sectionWidth + sectionWidth - 1});
         return all;
     }();
 };

@@ -71,26 +71,20 @@ public:
         int runFirst = -1, runLast = -1;
         ChangedColumns changed{};
         for (int y = dirty.first; y <= dirty.last; ++y) {
+            const Raster::ColumnRange drawn = raster.drawnColumns(y);
+            if (drawn.empty()) continue;
             const std::uint8_t* source = raster.row(y);
             std::uint8_t* kept = row(y);
-            bool rowChanged = false;
-            // Each section's drawn columns, eight at a time, from those
-            // holding the first drawn column to those holding the last.
-            for (int section = 0; section < Raster::sections; ++section) {
-                const Raster::ColumnRange drawn = raster.drawnColumns(y, section);
-                if (drawn.empty()) continue;
-                const int firstBlock = drawn.first / 8, lastBlock = drawn.last / 8;
-                const auto length = static_cast<std::size_t>(lastBlock - firstBlock + 1) * 8;
-                if (std::memcmp(source + firstBlock * 8, kept + firstBlock * 8, length) == 0) continue;
-                if (!rowChanged && runFirst >= 0 && y - runLast > joinedGap) {
-                    sendColumnGroups(runFirst, runLast, changed, send);
-                    changed.fill(0);
-                    runFirst = -1;
-                }
-                rowChanged = true;
-                takeRow(source, kept, firstBlock, lastBlock, changed);
+            // Eight columns at a time, from those holding the first drawn column to those holding the last.
+            const int firstBlock = drawn.first / 8, lastBlock = drawn.last / 8;
+            const auto length = static_cast<std::size_t>(lastBlock - firstBlock + 1) * 8;
+            if (std::memcmp(source + firstBlock * 8, kept + firstBlock * 8, length) == 0) continue;
+            if (runFirst >= 0 && y - runLast > joinedGap) {
+                sendColumnGroups(runFirst, runLast, changed, send);
+                changed.fill(0);
+                runFirst = -1;
             }
-            if (!rowChanged) continue;
+            takeRow(source, kept, firstBlock, lastBlock, changed);
             if (runFirst < 0) runFirst = y;
             runLast = y;
         }
@@ -113,9 +107,8 @@ public:
     const std::uint8_t* indices() const { return indices_.data(); }
 
 private:
-    // Rows are compared eight columns at a time (a row's sections are multiples of 8).
+    // Rows are compared eight columns at a time (Raster::width is a multiple of 8).
     static constexpr int blocks = Raster::width / 8;
-    static_assert(Raster::sectionWidth % 8 == 0);
     // For each eight columns, a bit for each of them that changed in a run of rows.
     using ChangedColumns = std::array<std::uint8_t, blocks>;
 

@@ -28,7 +28,7 @@ public:
     void set(int x, int y, std::uint8_t colour) {
         pixels_[index(x, y)] = colour;
         markRows(y, y);
-        ColumnRange& drawn = drawn_[static_cast<std::size_t>(x / sectionWidth)][static_cast<std::size_t>(y)];
+        ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)];
         drawn.first = std::min(drawn.first, x);
         drawn.last = std::max(drawn.last, x);
     }
@@ -67,30 +67,10 @@ public:
     RowRange dirtyRows() const { return dirty_; }
     // The columns of the row drawn on since clearDirty, from the first to the
     // last: of a frame's dirty rows only some are drawn on, and of them only a part.
-    ColumnRange drawnColumns(int y) const {
-        ColumnRange all;
-        for (const SectionColumns& section : drawn_) {
-            all.first = std::min(all.first, section[static_cast<std::size_t>(y)].first);
-            all.last = std::max(all.last, section[static_cast<std::size_t>(y)].last);
-        }
-        return all;
-    }
-    // The drawn columns are kept for each of a few sections of a row, as the
-    // two sides of the screen are often drawn on in the same rows (clocks,
-    // read-outs) and little between them.
-    static constexpr int sections = 4;
-    static constexpr int sectionWidth = width / sections;
-    // The columns of section `section` of the row drawn on since clearDirty,
-    // from the first to the last.
-    ColumnRange drawnColumns(int y, int section) const {
-        return drawn_[static_cast<std::size_t>(section)][static_cast<std::size_t>(y)];
-    }
+    ColumnRange drawnColumns(int y) const { return drawn_[static_cast<std::size_t>(y)]; }
     void clearDirty() {
-        // Only the dirty rows have anything drawn to forget.
-        if (!dirty_.empty())
-            for (SectionColumns& section : drawn_)
-                std::fill(section.begin() + dirty_.first, section.begin() + dirty_.last + 1, ColumnRange{});
         dirty_ = RowRange{};
+        drawn_.fill(ColumnRange{});
     }
     void markAllDirty() {
         markRows(0, height - 1);
@@ -113,28 +93,18 @@ private:
 
     void markDrawn(int firstRow, int lastRow, int firstColumn, int lastColumn) {
         if (lastColumn < firstColumn) return;
-        for (int section = firstColumn / sectionWidth; section <= lastColumn / sectionWidth; ++section) {
-            const int first = std::max(firstColumn, section * sectionWidth);
-            const int last = std::min(lastColumn, section * sectionWidth + sectionWidth - 1);
-            SectionColumns& drawnIn = drawn_[static_cast<std::size_t>(section)];
-            for (int y = firstRow; y <= lastRow; ++y) {
-                ColumnRange& drawn = drawnIn[static_cast<std::size_t>(y)];
-                drawn.first = std::min(drawn.first, first);
-                drawn.last = std::max(drawn.last, last);
-            }
+        for (int y = firstRow; y <= lastRow; ++y) {
+            ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)];
+            drawn.first = std::min(drawn.first, firstColumn);
+            drawn.last = std::max(drawn.last, lastColumn);
         }
     }
 
-    // The drawn columns of one section, row by row: a shape marks many rows of one section.
-    using SectionColumns = std::array<ColumnRange, height>;
-    static_assert(width % sections == 0);
-
     std::array<std::uint8_t, width * height> pixels_{};
     RowRange dirty_{0, height - 1};
-    std::array<SectionColumns, sections> drawn_ = [] {
-        std::array<SectionColumns, sections> all{};
-        for (int section = 0; section < sections; ++section)
-            all[static_cast<std::size_t>(section)].fill({section * sectionWidth, section * sectionWidth + sectionWidth - 1});
+    std::array<ColumnRange, height> drawn_ = [] {
+        std::array<ColumnRange, height> all{};
+        all.fill(ColumnRange{0, width - 1});
         return all;
     }();
 };

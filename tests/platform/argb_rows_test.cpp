@@ -120,26 +120,3 @@ TEST(TextureCopy, AreasSpanTheColumnsThatChangedInEachRunOfRowsGroupedWhenClose)
     copy.updateAreas(raster, collect);
     EXPECT_EQ(areas, (std::vector<std::vector<int>>{{50, 1, 100, 100}, {50, 1, 101 + TextureCopy::joinedColumns, 101 + TextureCopy::joinedColumns}}));
 }
-
-// The two sides of a row are compared apart: a change on either side is
-// found, and a row that changed only on its far side still starts a run of its own.
-TEST(TextureCopy, AreasFollowChangesOnBothSidesOfTheRows) {
-    Raster raster;
-    TextureCopy copy;
-    copy.updateAreas(raster, [](int, int, int, int) {});
-    raster.clearDirty();
-    std::vector<std::vector<int>> areas;
-    const auto collect = [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
-        areas.push_back({firstRow, rowCount, firstColumn, lastColumn});
-    };
-    raster.set(10, 20, 4);
-    // Drawn on as it was on the left, changed on the right.
-    raster.set(5, 40, 0);
-    raster.set(630, 40, 4);
-    raster.set(5, 60, 4);
-    raster.set(635, 60, 4);
-    copy.updateAreas(raster, collect);
-    EXPECT_EQ(areas, (std::vector<std::vector<int>>{{20, 1, 10, 10}, {40, 1, 630, 630}, {60, 1, 5, 5}, {60, 1, 635, 635}}));
-    EXPECT_EQ(copy.indices()[40 * Raster::width + 630], 4);
-    EXPECT_EQ(copy.indices()[60 * Raster::width + 635], 4);
-}

@@ -63,28 +63,3 @@ TEST(Raster, RemembersWhereEachRowWasDrawnOnNotJustTheSpanOfRows) {
     EXPECT_TRUE(raster->drawnColumns(10).empty());
     EXPECT_TRUE(raster->dirtyRows().empty());
 }
-
-TEST(Raster, KeepsTheDrawnColumnsOfEachSectionOfARowApart) {
-    auto raster = std::make_unique<Raster>();
-    raster->clearDirty();
-    // A rectangle across three sections, a pixel in the last one, nothing in between.
-    raster->fillRect(150, 5, 200, 2, 1);
-    raster->set(630, 5, 1);
-    struct Expected {
-        int row, section, first, last;
-    };
-    const Expected cases[] = {
-        {5, 0, 150, 159}, {5, 1, 160, 319}, {5, 2, 320, 349}, {5, 3, 630, 630},
-        {6, 0, 150, 159}, {6, 1, 160, 319}, {6, 2, 320, 349},
-    };
-    for (const Expected& c : cases) {
-        const Raster::ColumnRange drawn = raster->drawnColumns(c.row, c.section);
-        EXPECT_EQ(drawn.first, c.first) << c.row << ", section " << c.section;
-        EXPECT_EQ(drawn.last, c.last) << c.row << ", section " << c.section;
-    }
-    EXPECT_TRUE(raster->drawnColumns(6, 3).empty());
-    EXPECT_EQ(raster->drawnColumns(5).first, 150);
-    EXPECT_EQ(raster->drawnColumns(5).last, 630);
-    raster->clearDirty();
-    for (int section = 0; section < Raster::sections; ++section) EXPECT_TRUE(raster->drawnColumns(5, section).empty());
-}

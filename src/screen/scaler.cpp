@@ -211,9 +211,9 @@ void PictureScaler::mixRows(const std::uint8_t* upper, const std::uint8_t* lower
                             ColumnSpan columns, void* out) const {
     // Across two source rows, the columns patched change colour nearly every
     // source column (a glyph's rows): each pixel is worked out on its own,
-    // which costs less there than following runs and their branches. A
-    // column's two colours mixed with all of one (at its inside, or two alike)
-    // give that colour exactly.
+    // which costs less there than following runs and their branches. A mix
+    // with a whole share, or of two equal colours, is that colour exactly, so
+    // a pixel inside one source column keeps its exact colour.
     const int firstSource = columns_[static_cast<std::size_t>(columns.first)].source;
     const int lastSource = std::min(Raster::width - 1, columns_[static_cast<std::size_t>(columns.last)].source + 1);
     std::array<std::uint32_t, Raster::width> mixedDown;

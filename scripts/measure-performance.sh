@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures the figures of the "Performance" section of docs/DEVELOPING.md (about 13 minutes):
+# Measures the figures of the "Performance" section of docs/DEVELOPING.md (about 14 minutes):
 #   scripts/measure-performance.sh [BUILD_DIR]
 # 1. the drawing benchmark on a virtual clock (twin-paradox-bench);
 # 2. the real flow in real time on a platform that draws nothing (twin-paradox-pace --no-display);
@@ -10,7 +10,7 @@
 #    a bare SDL loop presenting a static texture with the software renderer
 #    (twin-paradox-bare-loop), both at once, each on an X server of its own,
 #    five rounds each (MEASURE_ROUNDS), with each side's X server counted as
-#    well (about 7 minutes; with --window-cpu before BUILD_DIR, only this part).
+#    well (about 10 minutes; with --window-cpu before BUILD_DIR, only this part).
 # Exit status 1 when a figure misses its target.
 set -euo pipefail
 

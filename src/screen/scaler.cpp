@@ -128,6 +128,15 @@ std::uint32_t PictureScaler::toOutput(std::uint32_t rgb) const {
 }
 
 namespace {
+// Calls write.operator()<Pixel>() with the type that holds an output pixel.
+template <typename Write>
+void withPixelType(const PixelFormat& format, Write write) {
+    if (format.bytesPerPixel == 4)
+        write.template operator()<std::uint32_t>();
+    else
+        write.template operator()<std::uint16_t>();
+}
+
 // Writes `count` pixels of one colour from column `first` on.
 template <typename Pixel>
 void fill(void* out, int first, int count, std::uint32_t pixel) {
@@ -154,29 +163,20 @@ int runEnd(const std::uint8_t* row, int from, int limit, std::uint8_t colour) {
 }  // namespace
 
 void PictureScaler::writeShrunkRow(const std::uint8_t* indices, ColumnSpan columns, void* out) const {
-    for (int x = columns.first; x <= columns.last; ++x) {
-        const std::uint32_t pixel = pixel_[indices[columns_[static_cast<std::size_t>(x)].source] & 15u];
-        if (format_.bytesPerPixel == 4)
-            fill<std::uint32_t>(out, x, 1, pixel);
-        else
-            fill<std::uint16_t>(out, x, 1, pixel);
-    }
+    withPixelType(format_, [&]<typename Pixel>() {
+        for (int x = columns.first; x <= columns.last; ++x)
+            fill<Pixel>(out, x, 1, pixel_[indices[columns_[static_cast<std::size_t>(x)].source] & 15u]);
+    });
 }
 
 void PictureScaler::writeRow(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share,
                              ColumnSpan columns, void* out) const {
-    const bool wide = format_.bytesPerPixel == 4;
-    if (share == wholeShare) {
-        if (wide)
-            scaleRow<std::uint32_t>(upper, columns, out);
+    withPixelType(format_, [&]<typename Pixel>() {
+        if (share == wholeShare)
+            scaleRow<Pixel>(upper, columns, out);
         else
-            scaleRow<std::uint16_t>(upper, columns, out);
-    } else {
-        if (wide)
-            mixRows<std::uint32_t>(upper, lower, share, columns, out);
-        else
-            mixRows<std::uint16_t>(upper, lower, share, columns, out);
-    }
+            mixRows<Pixel>(upper, lower, share, columns, out);
+    });
 }
 
 template <typename Pixel>

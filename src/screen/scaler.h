@@ -88,9 +88,9 @@ private:
     // (for the column past the last: the output width).
     std::vector<int> firstColumn_;
     std::vector<int> firstReaching_, lastReaching_;
+    std::uint32_t rgb_[16] = {}, pixel_[16] = {};
     Channel red_, green_, blue_;
     bool xrgb_ = false;
-    std::uint32_t rgb_[16] = {}, pixel_[16] = {};
     // One output row of a source row scaled alone, where no output row holds
     // it; so one scaler serves one thread at a time.
     mutable std::vector<unsigned char> scaledRowScratch_;

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "app/program.h"
-#include "model/observations.h"
 #include "model/scene_state.h"
 #include "model/trip.h"
 #include "platform/argb_rows.h"
 #include "platform/scripted_platform.h"
 #include "scene/clocks.h"
 #include "scene/data_panel.h"
+#include "scene/observation_sequence.h"
+#include "scene/observations.h"
 #include "screen/scaler.h"
 #include "screen/screen.h"
 #include "screen/text.h"
@@ -70,19 +71,15 @@ void benchmarkFrames(benchmark::State& bench, void (*play)(SceneState&, Screen&)
 }
 
 // Every frame of observation 1: compute, draw, panel, pause, erase.
-void homeObservationFrame(benchmark::State& bench) { benchmarkFrames(bench, runHomeObservation); }
+void homeObservationFrame(benchmark::State& bench) { benchmarkFrames(bench, [](SceneState& s, Screen& screen) { runHomeObservation(s, screen); }); }
 BENCHMARK(homeObservationFrame)->Unit(benchmark::kMillisecond);
 
 // Every frame of observation 2, the turn-around included.
-void travelObservationFrame(benchmark::State& bench) { benchmarkFrames(bench, runTravelObservation); }
+void travelObservationFrame(benchmark::State& bench) { benchmarkFrames(bench, [](SceneState& s, Screen& screen) { runTravelObservation(s, screen); }); }
 BENCHMARK(travelObservationFrame)->Unit(benchmark::kMillisecond);
 
 // One repeat as the program plays it: both observations and the pause between them.
-void playRepeat(SceneState& state, Screen& screen) {
-    runHomeObservation(state, screen);
-    pauseBetweenObservations(state, screen);
-    runTravelObservation(state, screen);
-}
+void playRepeat(SceneState& state, Screen& screen) { runObservationSequence(state, screen); }
 void wholeRun(benchmark::State& bench) { benchmarkFrames(bench, playRepeat); }
 BENCHMARK(wholeRun)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/program.h"
+#include "model/trip.h"
 #include "screen/number_conversion.h"
 
 namespace {

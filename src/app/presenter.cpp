@@ -111,9 +111,7 @@ private:
     void handOver() {
         screen_.platform.setOverlay(ScreenOverlay{});
         copyChangedRows(recording_->endPicture, screen_.raster);
-        screen_.window = recording_->endWindow;
-        screen_.position = recording_->endPosition;
-        screen_.text = recording_->endText;
+        screen_.drawing() = recording_->endDrawing;
         screen_.frameDeadline.reset();
         state_ = recording_->endState;
         fetchKeyEvents(screen_);

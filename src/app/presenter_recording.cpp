@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/program.h"
-#include "model/observations.h"
+#include "scene/observation_sequence.h"
 #include "screen/key_queue.h"
 
 namespace {
@@ -27,69 +26,44 @@ private:
     Ticks now_{0};
 };
 
-// Tells each picture's phase from the long waits that divide the observations.
+// Gives each picture the phase the run announced before presenting it.
 class Recorder {
 public:
     Recorder(PresenterRecording& recording, VirtualPlatform& platform) : recording_(recording), platform_(platform) {}
 
-    void beginPart(int observation, bool pause) {
-        finishPicture();
+    void phaseBegins(int observation, RunPhase phase) {
+        if (observation != observation_) observationStart_ = platform_.now();
         observation_ = observation;
-        pause_ = pause;
-        waitsSeen_ = 0;
-        if (!pause) observationStart_ = platform_.now();
+        phase_ = phase;
     }
 
     void presented(const Raster& raster) {
         finishPicture();
         recording_.pictures.append(raster.pixels(), raster.dirtyRows());
         pending_ = true;
-        pendingIsFrame_ = false;
         pendingStart_ = platform_.now();
+        pendingEntry_.observation = observation_;
+        pendingEntry_.phase = phase_;
+        pendingEntry_.sinceObservationStart = pendingStart_ - observationStart_;
     }
-
-    void framePaused() { pendingIsFrame_ = true; }
 
     void finishPicture() {
         if (!pending_) return;
         pending_ = false;
-        const bool wait = !pendingIsFrame_;
-        TimelineEntry entry;
-        entry.start = pendingStart_;
-        entry.duration = platform_.now() - pendingStart_;
-        entry.observation = observation_;
-        entry.phase = phaseOf(wait);
-        entry.sinceObservationStart = pendingStart_ - observationStart_;
-        recording_.timeline.add(entry);
-        if (wait) ++waitsSeen_;
+        pendingEntry_.start = pendingStart_;
+        pendingEntry_.duration = platform_.now() - pendingStart_;
+        recording_.timeline.add(pendingEntry_);
     }
 
 private:
-    // Observation 1 waits once, at the turn-around; observation 2 at the start,
-    // the rest point and the end of its turn-around sweep.
-    RunPhase phaseOf(bool wait) const {
-        if (pause_) return RunPhase::Pause;
-        if (observation_ == 1) {
-            if (waitsSeen_ == 0) return wait ? RunPhase::TurnAround : RunPhase::OutTrip;
-            return RunPhase::WayBack;
-        }
-        switch (waitsSeen_) {
-            case 0: return wait ? RunPhase::TurnToRest : RunPhase::OutTrip;
-            case 1: return RunPhase::TurnToRest;
-            case 2: return RunPhase::TurnFromRest;
-            default: return RunPhase::WayBack;
-        }
-    }
-
     PresenterRecording& recording_;
     VirtualPlatform& platform_;
-    int observation_ = 1;
-    bool pause_ = false;
-    int waitsSeen_ = 0;
+    int observation_ = 0;
+    RunPhase phase_ = RunPhase::OutTrip;
     Ticks observationStart_{0};
     bool pending_ = false;
-    bool pendingIsFrame_ = false;
     Ticks pendingStart_{0};
+    TimelineEntry pendingEntry_;
 };
 }  // namespace
 
@@ -99,27 +73,17 @@ std::unique_ptr<PresenterRecording> recordObservations(const SceneState& state, 
     Screen virtualScreen(platform);
     virtualScreen.raster = screen.raster;
     virtualScreen.raster.markAllDirty();
-    virtualScreen.window = screen.window;
-    virtualScreen.position = screen.position;
-    virtualScreen.text = screen.text;
+    virtualScreen.drawing() = screen.drawing();
     SceneState s = state;
 
     Recorder recorder(*recording, platform);
     platform.onPresent = [&](const Raster& raster) { recorder.presented(raster); };
-    virtualScreen.onFramePause = [&] { recorder.framePaused(); };
-
-    recorder.beginPart(1, false);
-    runHomeObservation(s, virtualScreen);
-    recorder.beginPart(1, true);
-    pauseBetweenObservations(s, virtualScreen);
-    recorder.beginPart(2, false);
-    runTravelObservation(s, virtualScreen);
+    runObservationSequence(s, virtualScreen,
+                           [&](int observation, RunPhase phase) { recorder.phaseBegins(observation, phase); });
     recorder.finishPicture();
 
     recording->endState = s;
     recording->endPicture = virtualScreen.raster.pixels();
-    recording->endWindow = virtualScreen.window;
-    recording->endPosition = virtualScreen.position;
-    recording->endText = virtualScreen.text;
+    recording->endDrawing = virtualScreen.drawing();
     return recording;
 }

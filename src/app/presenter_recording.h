@@ -13,9 +13,7 @@ struct PresenterRecording {
     PictureStore pictures;
     SceneState endState;
     PictureStore::Pixels endPicture{};  // with observation 2's closing drawn, not yet presented
-    WorldWindow endWindow;
-    GraphicsPosition endPosition;
-    TextState endText;
+    DrawingState endDrawing;
 };
 
 // Runs the three steps of the repeat loop on a virtual clock from the given

@@ -2,11 +2,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "scene/run_phase.h"
 #include "screen/platform.h"
-
-// The parts of the observations that Page Up and Page Down move between. The
-// pause between the observations counts as the last part of observation 1.
-enum class RunPhase { OutTrip, TurnAround, WayBack, Pause, TurnToRest, TurnFromRest };
 
 // One presented picture of the run as the default mode shows it.
 struct TimelineEntry {

@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include <cmath>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -10,42 +9,27 @@
 #include "app/picture_saver.h"
 #include "app/presenter.h"
 #include "app/title_block.h"
-#include "model/observations.h"
 #include "model/scene_state.h"
 #include "model/trip.h"
 #include "scene/clocks.h"
+#include "scene/observation_sequence.h"
+#include "scene/prompts.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
-#include "screen/palette.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
-#include "screen/single_precision.h"
 #include "screen/stage.h"
 #include "screen/text.h"
 
 namespace {
-constexpr int promptColour = colour::lightCyan;
-const std::string endKey = " ";
-const std::string newSpeedKey = "\r";
+constexpr std::string_view newSpeedKey = "\r";
 }  // namespace
 
 void startUp(SceneState& s, Screen& screen, Introduction intro) {
-    s.delayCount = 5000;
-    s.leftTopColour = colour::white;
-    s.rightTopColour = colour::green;
-    s.rightBottomColour = s.rightTopColour;
-    s.leftBottomColour = s.leftTopColour;
+    setStartUpConstants(s);
     setGraphicsMode(screen);
     if (intro == Introduction::Show) showIntroPages(screen);
-    s.pi = single(4.0 * std::atan(1.0));
-    s.depthScale = 300;
-    s.sizeScale = 160;
     setWorldWindow(screen, -320, 240, 320, -240);
-    s.lastStep = 1100;
-    s.nearDepth = 100;
-    s.horizonY = 100;
-    s.baseY = -180;
-    s.perspective = single((double{s.horizonY} - s.baseY) / s.depthScale);
 }
 
 void promptSpeed(SceneState& s, Screen& screen) {
@@ -56,16 +40,6 @@ void promptSpeed(SceneState& s, Screen& screen) {
     s.beta = readNumber(screen, "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ");
     if (!speedAccepted(s.beta)) endProgram();
     clearScreen(screen);
-}
-
-void pauseBetweenObservations(SceneState& s, Screen& screen) {
-    const StageScope waiting(screen, ProgramStage::Pause);
-    setTextColour(screen, promptColour);
-    setTextCursor(screen, 1, 1);
-    printLine(screen, "(Wait a sec...)");
-    waitSecondsOrKey(screen, 3);
-    if (pollKey(screen) == endKey) endProgram();
-    eraseClockHands(s, screen);
 }
 
 FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
@@ -97,9 +71,7 @@ void runObservations(SceneState& state, Screen& screen, const ProgramOptions& op
         presentObservations(state, screen, pictures ? *pictures : nowhere);
         return;
     }
-    runHomeObservation(state, screen);
-    pauseBetweenObservations(state, screen);
-    runTravelObservation(state, screen);
+    runObservationSequence(state, screen);
 }
 
 [[noreturn]] void playProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {

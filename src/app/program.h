@@ -9,9 +9,6 @@ class Screen;
 struct SceneState;
 struct StopWithMessage;
 
-// Whether the speed prompt accepts a speed: 0.1 to 0.9999 as single-precision values, both included.
-constexpr bool speedAccepted(float beta) { return !(beta < 0.1f || beta > 0.9999f); }
-
 // Runs the whole program: start-up, introduction pages, then the main loop.
 // With a speed in the options, the introduction and the first speed prompt are
 // left out and observation 1 starts at once. In presenter mode, pictures saved
@@ -35,8 +32,6 @@ enum class Introduction { Show, Skip };
 void startUp(SceneState& state, Screen& screen, Introduction intro = Introduction::Show);
 // Title screen and speed prompt; returns with beta in 0.1 .. 0.9999 and the screen cleared.
 void promptSpeed(SceneState& state, Screen& screen);
-// "(Wait a sec...)", up to three seconds; SPACE ends the program.
-void pauseBetweenObservations(SceneState& state, Screen& screen);
 
 enum class FinalAnswer { NewSpeed, Repeat };
 // The key prompt after observation 2; SPACE ends the program.

@@ -6,7 +6,6 @@
 struct SceneState {
     // Start-up constants.
     float pi = 0;
-    float delayCount = 0;
     float depthScale = 0;
     float sizeScale = 0;
     float lastStep = 0;

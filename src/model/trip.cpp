@@ -3,8 +3,23 @@
 #include <cmath>
 
 #include "model/scene_state.h"
-#include "screen/numeric_checks.h"
+#include "screen/palette.h"
 #include "screen/single_precision.h"
+
+void setStartUpConstants(SceneState& s) {
+    s.leftTopColour = colour::white;
+    s.rightTopColour = colour::green;
+    s.rightBottomColour = s.rightTopColour;
+    s.leftBottomColour = s.leftTopColour;
+    s.pi = single(4.0 * std::atan(1.0));
+    s.depthScale = 300;
+    s.sizeScale = 160;
+    s.lastStep = 1100;
+    s.nearDepth = 100;
+    s.horizonY = 100;
+    s.baseY = -180;
+    s.perspective = single((double{s.horizonY} - s.baseY) / s.depthScale);
+}
 
 void deriveTrip(SceneState& s) {
     const double beta = s.beta;

@@ -21,5 +21,5 @@ void drawSquare(Screen& screen, float baseY, float side, float colour) {
     drawBox(screen, Point::at(x1, y1), Point::at(x2, y2), colourNumber(colour));
 }
 
-// The pause is real time, not a count: delayCount only says that a frame is held.
+// The pause is real time, not a count of machine steps.
 void frameDelay(const SceneState&, Screen& screen) { holdFrame(screen); }

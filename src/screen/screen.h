@@ -30,18 +30,26 @@ struct TextState {
     int scrollCount = 0;  // how often the text rows have scrolled, so an echoed line can follow
 };
 
+// What drawing leaves behind besides the pixels: one value, so that a copy of
+// the screen's drawing (presenter mode's recording and its hand-over) holds every part.
+struct DrawingState {
+    WorldWindow window;
+    GraphicsPosition position;
+    TextState text;
+};
+
 // Everything the screen, keyboard and time services keep between calls.
-class Screen {
+class Screen : public DrawingState {
 public:
     explicit Screen(Platform& backend) : platform(backend) {}
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
+    DrawingState& drawing() { return *this; }
+    const DrawingState& drawing() const { return *this; }
+
     Platform& platform;
     Raster raster;
-    WorldWindow window;
-    GraphicsPosition position;
-    TextState text;
     // Key events the platform handed in that are not yet key presses, oldest first.
     KeyEvents keyEvents;
     KeyPresses keyPresses;

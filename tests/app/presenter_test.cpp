@@ -9,7 +9,7 @@
 #include "app/presenter_controls.h"
 #include "app/presenter_recording.h"
 #include "app/program.h"
-#include "model/observations.h"
+#include "scene/observation_sequence.h"
 #include "platform/scripted_platform.h"
 #include "screen/key_queue.h"
 #include "screen/key_table.h"
@@ -98,9 +98,7 @@ TEST(PresenterRecording, HoldsEveryPictureAndTimeThatTheDefaultModePresents) {
         std::vector<Shown> expected;
         h.platform.onPresent = [&](const Raster& raster, Ticks at) { expected.push_back({pictureHash(raster.pixels()), at}); };
         const Ticks start = h.platform.now();
-        runHomeObservation(h.state, h.screen);
-        pauseBetweenObservations(h.state, h.screen);
-        runTravelObservation(h.state, h.screen);
+        runObservationSequence(h.state, h.screen);
         const Timeline& timeline = recording->timeline;
         ASSERT_EQ(expected.size(), timeline.size()) << beta;
         PictureStore::Cursor cursor(recording->pictures);
@@ -113,7 +111,7 @@ TEST(PresenterRecording, HoldsEveryPictureAndTimeThatTheDefaultModePresents) {
         EXPECT_EQ(h.screen.raster.pixels(), recording->endPicture) << beta;
         EXPECT_EQ(h.state.rightTopColour, recording->endState.rightTopColour);
         EXPECT_EQ(h.state.leftBottomTime, recording->endState.leftBottomTime);
-        EXPECT_EQ(h.screen.text.row, recording->endText.row);
+        EXPECT_EQ(h.screen.text.row, recording->endDrawing.text.row);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "model/trip.h"
 #include "app/version.h"
 #include "gif_export/gif_writer.h"
 #include "gif_export/output_file.h"

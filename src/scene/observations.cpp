@@ -1,4 +1,4 @@
-#include "model/observations.h"
+#include "scene/observations.h"
 
 #include <cmath>
 
@@ -11,6 +11,10 @@
 #include "screen/single_precision.h"
 
 namespace {
+void announce(const PhaseListener& heard, int observation, RunPhase phase) {
+    if (heard) heard(observation, phase);
+}
+
 void placeMovingSquare(SceneState& s, float heightFactor) {
     const Projection p = projectDepth(s, s.depth, heightFactor);
     s.movingY = p.y;
@@ -165,11 +169,15 @@ void playTravelOutTrip(SceneState& s, Screen& screen, float lastStep) {
     for (s.step = s.nearDepth; s.step <= lastStep; s.step = single(double{s.step} + 1)) travelOutFrame(s, screen);
 }
 
-// TravTwin parks where the out-trip ended; HomeTwin's clock and square turn magenta.
-void startTurnAround(SceneState& s, Screen& screen) {
+// TravTwin parks where the out-trip ended: the out-trip's last picture.
+void parkTraveller(SceneState& s, Screen& screen) {
     drawClockHands(s, screen);
     s.parkedY = s.movingY;
     frameDelay(s, screen);
+}
+
+// HomeTwin's clock and square turn magenta, held for a second.
+void startTurnAround(SceneState& s, Screen& screen) {
     drawSquare(screen, s.bottomRowY, s.movingSize, s.leftBottomColour);
     drawSquare(screen, s.movingY, s.nearSize, s.rightTopColour);
     s.rightBottomColour = colour::magenta;
@@ -231,8 +239,8 @@ void holdRestPoint(SceneState& s, Screen& screen) {
     drawSquare(screen, s.parkedY, s.nearSize, s.rightTopColour);
 }
 
-void endTurnAround(SceneState& s, Screen& screen) {
-    holdTurnHalfEnd(s, screen);
+// The way back's first picture: TravTwin leaves the turn-around point.
+void leaveTurnAround(SceneState& s, Screen& screen) {
     drawSquare(screen, s.parkedY, s.nearSize, colour::black);
     frameDelay(s, screen);
     drawSquare(screen, s.bottomRowY, s.movingSize, colour::black);
@@ -271,22 +279,31 @@ void closeTravelObservation(SceneState& s, Screen& screen) {
 }
 }  // namespace
 
-void runHomeObservation(SceneState& s, Screen& screen) {
+void runHomeObservation(SceneState& s, Screen& screen, const PhaseListener& heard) {
+    announce(heard, 1, RunPhase::OutTrip);
     openHomeObservation(s, screen);
     playHomeOutTrip(s, screen);
+    announce(heard, 1, RunPhase::TurnAround);
     pauseAtHomeTurnAround(s, screen);
+    announce(heard, 1, RunPhase::WayBack);
     playHomeBackTrip(s, screen);
     drawClockHands(s, screen);
 }
 
-void runTravelObservation(SceneState& s, Screen& screen) {
+void runTravelObservation(SceneState& s, Screen& screen, const PhaseListener& heard) {
+    announce(heard, 2, RunPhase::OutTrip);
     const float lastStep = openTravelObservation(s, screen);
     playTravelOutTrip(s, screen, lastStep);
+    parkTraveller(s, screen);
+    announce(heard, 2, RunPhase::TurnToRest);
     startTurnAround(s, screen);
     turnToRest(s, screen);
     holdRestPoint(s, screen);
+    announce(heard, 2, RunPhase::TurnFromRest);
     turnFromRest(s, screen);
-    endTurnAround(s, screen);
+    holdTurnHalfEnd(s, screen);
+    announce(heard, 2, RunPhase::WayBack);
+    leaveTurnAround(s, screen);
     playTravelBackTrip(s, screen, lastStep);
     closeTravelObservation(s, screen);
 }

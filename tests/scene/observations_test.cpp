@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "model/observations.h"
+#include "scene/observations.h"
 #include "support/harness.h"
 
 namespace {

@@ -1,0 +1,26 @@
+#include "scene/observation_sequence.h"
+
+#include "scene/clocks.h"
+#include "scene/observations.h"
+#include "scene/prompts.h"
+#include "screen/keyboard.h"
+#include "screen/program_end.h"
+#include "screen/stage.h"
+#include "screen/text.h"
+
+void pauseBetweenObservations(SceneState& s, Screen& screen) {
+    const StageScope waiting(screen, ProgramStage::Pause);
+    setTextColour(screen, promptColour);
+    setTextCursor(screen, 1, 1);
+    printLine(screen, "(Wait a sec...)");
+    waitSecondsOrKey(screen, 3);
+    if (pollKey(screen) == endKey) endProgram();
+    eraseClockHands(s, screen);
+}
+
+void runObservationSequence(SceneState& s, Screen& screen, const PhaseListener& heard) {
+    runHomeObservation(s, screen, heard);
+    if (heard) heard(1, RunPhase::Pause);
+    pauseBetweenObservations(s, screen);
+    runTravelObservation(s, screen, heard);
+}

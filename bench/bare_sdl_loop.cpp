@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "measuring_platforms.h"
-#include "screen/scale_rule.h"
-#include "screen/scaler.h"
+#include "display/scale_rule.h"
+#include "display/scaler.h"
 
 namespace {
 // Observation 1: 2002 frames of 1/60 s and the one-second wait of 18 ticks of 18.2065 Hz.

@@ -26,13 +26,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/picture_saver.h"
+#include "screen/picture_saver.h"
 #include "app/program.h"
 #include "measuring_platforms.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "screen/key_table.h"
 #include "screen/program_end.h"
-#include "screen/scale_rule.h"
+#include "display/scale_rule.h"
 #include "screen/screen.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/presenter_controls.h"
-#include "app/presenter_recording.h"
+#include "presenter/controls.h"
+#include "presenter/recording.h"
 #include "model/scene_state.h"
 #include "model/trip.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 #include "app/program.h"

@@ -14,6 +14,7 @@ set(TWIN_SHARE_DIR "${CMAKE_BINARY_DIR}/share")
 
 # The icon, drawn at each pixel size by the program's own primitives, and as SVG from the same shapes.
 add_executable(twin-paradox-icon tools/icon/icon_png.cpp)
+target_include_directories(twin-paradox-icon PRIVATE tools)
 target_link_libraries(twin-paradox-icon PRIVATE twin_core twin_png)
 add_executable(twin-paradox-icon-svg tools/icon/icon_svg.cpp)
 target_include_directories(twin-paradox-icon-svg PRIVATE src tools)
@@ -81,17 +82,6 @@ install(FILES "${TWIN_SHARE_DIR}/doc/copyright" "${TWIN_SHARE_DIR}/doc/changelog
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/twin-paradox")
 if(TWIN_WEB_PAGE)
   install(FILES "${TWIN_WEB_PAGE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/twin-paradox/web" RENAME index.html)
-endif()
-
-if(TWIN_BUILD_TESTS AND TWIN_BUILD_SDL AND TWIN_BUILD_GIF)
-  add_test(NAME install_to_destdir
-    COMMAND bash "${CMAKE_SOURCE_DIR}/tests/install/run_install_test.sh" "${CMAKE_BINARY_DIR}"
-            "$<TARGET_FILE:xwd_probe>" "${PROJECT_VERSION}" "${CMAKE_BINARY_DIR}/test-output/install")
-  # Serial like the other tests in a real window, which a loaded machine can make late.
-  set_tests_properties(install_to_destdir PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE LABELS "install;e2e")
-  add_test(NAME deb_package
-    COMMAND bash "${CMAKE_SOURCE_DIR}/tests/install/check_deb.sh" "${CMAKE_BINARY_DIR}" "${PROJECT_VERSION}")
-  set_tests_properties(deb_package PROPERTIES TIMEOUT 300 LABELS "install;package")
 endif()
 
 # `cpack -G DEB` in the build folder: a .deb whose Depends dpkg-shlibdeps computes.

@@ -4,8 +4,8 @@
 
 #include "app/program.h"
 #include "app/version.h"
-#include "platform/scripted_platform.h"
-#include "png_image.h"
+#include "platform/scripted/scripted_platform.h"
+#include "display/png_image.h"
 #include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"

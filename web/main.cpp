@@ -4,8 +4,8 @@
 
 #include "app/options.h"
 #include "app/program.h"
-#include "platform/web_pictures.h"
-#include "platform/web_platform.h"
+#include "platform/web/web_pictures.h"
+#include "platform/web/web_platform.h"
 #include "screen/screen.h"
 
 namespace {

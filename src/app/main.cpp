@@ -6,8 +6,8 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "platform/picture_files.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/picture_files.h"
+#include "platform/sdl/sdl_platform.h"
 #include "screen/screen.h"
 
 int main(int argc, char** argv) {

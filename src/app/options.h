@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/scale_rule.h"
+#include "display/scale_rule.h"
 
 // What the command line (or the page address) asks of the program. The defaults are the run with no options.
 struct ProgramOptions {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/intro_pages.h"
-#include "app/picture_saver.h"
-#include "app/presenter.h"
+#include "screen/picture_saver.h"
+#include "presenter/playback.h"
 #include "app/title_block.h"
 #include "model/scene_state.h"
 #include "model/trip.h"

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
-#include "png_image.h"
+#include "display/png_image.h"
 
 namespace {
 // The picture last shown when SPACE, pressed at `spaceAt`, ends a run at the typed speed.

@@ -5,7 +5,7 @@
 #include "app/intro_pages.h"
 #include "app/program.h"
 #include "app/title_block.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/key_table.h"
 #include "screen/keyboard.h"
 #include "screen/program_title.h"

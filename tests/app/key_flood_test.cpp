@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/key_queue.h"
 #include "screen/key_table.h"
 #include "screen/program_end.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"

@@ -4,7 +4,7 @@
 
 #include "app/program.h"
 #include "app/title_block.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/program_title.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "support/reference_run.h"

@@ -32,12 +32,12 @@
 #include <string>
 #include <vector>
 
-#include "png_image.h"
+#include "display/png_image.h"
 #include "screen/font.h"
 #include "screen/palette.h"
 #include "screen/raster.h"
-#include "screen/scale_rule.h"
-#include "screen/scaler.h"
+#include "display/scale_rule.h"
+#include "display/scaler.h"
 
 namespace {
 constexpr int cellWidth = 8;

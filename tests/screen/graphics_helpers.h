@@ -2,7 +2,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/graphics.h"
 #include "screen/screen.h"
 

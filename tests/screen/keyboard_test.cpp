@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/keyboard.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "screen/text.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/screen.h"
 #include "support/reference_run.h"
 

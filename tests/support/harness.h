@@ -4,7 +4,7 @@
 #include "app/program.h"
 #include "model/scene_state.h"
 #include "model/trip.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/screen.h"
 
 // The virtual time of every frame pause of one repeat at the typed speed, with

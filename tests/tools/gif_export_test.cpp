@@ -24,7 +24,7 @@
 
 #include "app/program.h"
 #include "gif_export/gif_writer.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "support/cells.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/web_platform.h"
+#include "platform/web/web_platform.h"
 #include "screen/screen.h"
 
 namespace {

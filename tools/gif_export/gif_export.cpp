@@ -19,7 +19,7 @@
 #include "app/version.h"
 #include "gif_export/gif_writer.h"
 #include "gif_export/output_file.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "screen/number_conversion.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"

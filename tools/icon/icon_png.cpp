@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "icon/icon_shapes.h"
-#include "platform/scripted_platform.h"
-#include "png_image.h"
+#include "platform/scripted/scripted_platform.h"
+#include "display/png_image.h"
 #include "screen/graphics.h"
 #include "screen/screen.h"
 

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screen/overlay.h"
+#include "display/scale_rule.h"
+
+// Presenter mode's status line and help panel as small 0xAARRGGBB images drawn
+// with the screen's own font, and where they go on the output. Pure: shared by
+// the window and tested without one.
+struct OverlayImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // row by row, 0xAARRGGBB
+    bool empty() const { return pixels.empty(); }
+};
+
+// The text lines on an opaque panel, each character a cell of 8 x 16 pixels
+// times `scale`, with half a cell of margin.
+OverlayImage renderTextPanel(const std::vector<std::string>& lines, int scale, std::uint32_t ink, std::uint32_t paper);
+
+struct OverlayPlacement {
+    int scale = 1;        // of the help panel: the picture's own text size
+    int statusScale = 1;  // of the status, smaller where only that fits the band
+    bool statusShown = false;
+    PictureRect status;
+    bool helpShown = false;
+    PictureRect help;
+    friend bool operator==(const OverlayPlacement&, const OverlayPlacement&) = default;
+};
+
+// Where the overlay goes on an output of the given size holding the picture in
+// `picture`: the status in the band below the picture when it is tall enough
+// (there it stays, at the picture's text size or else the font's own),
+// otherwise over the picture's bottom left until it fades; the help panel
+// centred on the picture.
+OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int outputHeight, PictureRect picture,
+                              Ticks now);
+
+// The overlay to show and its panels, drawn once for the scales they are shown
+// at: what a window needs to put them on its output frame after frame.
+class OverlayPanels {
+public:
+    // Takes the overlay to show from the next placement on.
+    void set(const ScreenOverlay& overlay);
+    bool empty() const { return overlay_.status.empty() && overlay_.help.empty(); }
+    // Where the panels go now; their images are made anew when a scale changed.
+    OverlayPlacement place(int outputWidth, int outputHeight, PictureRect picture, Ticks now);
+    const OverlayImage& status() const { return status_; }
+    const OverlayImage& help() const { return help_; }
+    // Counts the changes of the images, so that copies of them know when to follow.
+    unsigned revision() const { return revision_; }
+
+private:
+    ScreenOverlay overlay_;
+    int scale_ = 0, statusScale_ = 0;
+    OverlayImage status_, help_;
+    unsigned revision_ = 0;
+};
+
+inline constexpr std::uint32_t statusInk = 0xFF55FFFF;   // light cyan, the prompts' colour
+inline constexpr std::uint32_t statusPaper = 0xFF000000;
+inline constexpr std::uint32_t helpInk = 0xFFFFFFFF;
+inline constexpr std::uint32_t helpPaper = 0xFF0000AA;   // blue

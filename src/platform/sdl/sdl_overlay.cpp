@@ -1,0 +1,34 @@
+#include "platform/sdl/sdl_overlay.h"
+
+#include <SDL.h>
+
+void SdlOverlay::dropTextures() {
+    if (statusTexture_) SDL_DestroyTexture(statusTexture_);
+    if (helpTexture_) SDL_DestroyTexture(helpTexture_);
+    statusTexture_ = nullptr;
+    helpTexture_ = nullptr;
+}
+
+void SdlOverlay::copy(SDL_Renderer* renderer, SDL_Texture*& cached, const OverlayImage& image, PictureRect to) {
+    if (!cached && !image.empty()) {
+        cached = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
+                                   image.height);
+        if (cached) SDL_UpdateTexture(cached, nullptr, image.pixels.data(), image.width * 4);
+    }
+    if (!cached) return;
+    // The status may be cut at the output's right edge.
+    const SDL_Rect from{0, 0, to.width, to.height};
+    const SDL_Rect onto{to.x, to.y, to.width, to.height};
+    SDL_RenderCopy(renderer, cached, &from, &onto);
+}
+
+void SdlOverlay::draw(SDL_Renderer* renderer, int outputWidth, int outputHeight, PictureRect picture, Ticks now) {
+    if (panels_.empty()) return;
+    const OverlayPlacement place = panels_.place(outputWidth, outputHeight, picture, now);
+    if (panels_.revision() != revision_) {
+        revision_ = panels_.revision();
+        dropTextures();
+    }
+    if (place.statusShown) copy(renderer, statusTexture_, panels_.status(), place.status);
+    if (place.helpShown) copy(renderer, helpTexture_, panels_.help(), place.help);
+}

@@ -1,0 +1,326 @@
+#include "platform/sdl/sdl_present.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "display/argb_rows.h"
+#include "display/overlay_image.h"
+#include "platform/sdl/sdl_overlay.h"
+#include "platform/sdl/sdl_platform.h"
+#include "screen/raster.h"
+#include "display/scaler.h"
+
+std::string sdlErrorLine() {
+    std::string text = SDL_GetError();
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+namespace {
+
+// Scales straight into the window's framebuffer, converting to its pixel
+// format on the way, and sends the X server (or whatever holds the window)
+// only the rectangles that changed.
+class SurfacePresenter : public SdlPresenter {
+public:
+    SurfacePresenter(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
+
+    // False when the window has no framebuffer to give.
+    bool start() { return takeSurface() && sendAll(); }
+
+    void present(const Raster& raster) override {
+        areas_.clear();
+        shown_.updateAreas(raster, [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
+            areas_.push_back({firstColumn, firstRow, lastColumn - firstColumn + 1, rowCount});
+        });
+        const OverlayPlacement wasPlaced = overlayPlaced_;
+        const bool overlayMoved = placeOverlay();
+        if (areas_.empty() && !overlayMoved) return;
+        // The framebuffer is remade on a resize, sometimes before the event
+        // says so; a picture of the wrong size is drawn all anew.
+        if (!surfaceCurrent()) {
+            recover(Send::asPicture);
+            return;
+        }
+        rects_.clear();
+        if (!lock()) return;
+        for (const SDL_Rect& area : areas_) {
+            const RowSpan rows = scaler_->rowsReached(area.y, area.y + area.h - 1);
+            const ColumnSpan columns = scaler_->columnsReached(area.x, area.x + area.w - 1);
+            if (rows.empty() || columns.empty()) continue;
+            scaler_->scaleRows(shown_.indices(), rows, columns, target());
+            rects_.push_back({placed_.x + columns.first, placed_.y + rows.first, columns.last - columns.first + 1,
+                              rows.last - rows.first + 1});
+        }
+        if (overlayMoved) uncover(wasPlaced);
+        unlock();
+        // The staging surface brings the whole picture in, over any panel on it.
+        drawOverlay(overlayMoved || staging_);
+        if (!rects_.empty() && SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0)
+            recover(Send::asPicture);
+    }
+
+    void redraw() override {
+        if (!surfaceCurrent() || SDL_UpdateWindowSurface(window_) != 0) recover(Send::again);
+    }
+
+    void resized() override { recover(Send::again); }
+    void setOverlay(const ScreenOverlay& overlay) override { panels_.set(overlay); }
+    bool usesRenderer() const override { return false; }
+
+private:
+    // Takes the window's framebuffer as it is now and fits a scaler to it.
+    bool takeSurface() {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_) return false;
+        const SDL_PixelFormat& f = *surface_->format;
+        // Pixels of 2 or 4 bytes are written directly; others (8 or 24 bits) go
+        // through a staging surface of 32-bit pixels that SDL converts from.
+        const bool direct = f.BytesPerPixel == 2 || f.BytesPerPixel == 4;
+        PixelFormat format;
+        if (direct) format = {f.BytesPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask};
+        placed_ = picturePlacement(surface_->w, surface_->h, mode_);
+        scaler_.emplace(placed_.width, placed_.height, format);
+        width_ = surface_->w;
+        height_ = surface_->h;
+        pixels_ = surface_->pixels;
+        staging_.reset();
+        if (!direct) {
+            staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, placed_.width, placed_.height, 32, SDL_PIXELFORMAT_RGB888));
+            if (!staging_) return false;
+        }
+        return true;
+    }
+
+    bool surfaceCurrent() {
+        SDL_Surface* now = SDL_GetWindowSurface(window_);
+        return now && now == surface_ && now->w == width_ && now->h == height_ && now->pixels == pixels_;
+    }
+
+    // Clears the framebuffer and draws the whole picture into it.
+    bool drawAll() {
+        if (!lock()) return false;
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+        unlock();
+        if (!lock()) return false;
+        scaler_->scaleRows(shown_.indices(), {0, placed_.height - 1}, target());
+        unlock();
+        placeOverlay();
+        drawOverlay(true);
+        return true;
+    }
+
+    // Places the overlay for the surface and the time as they are now; true
+    // when it moved, changed or faded since it was drawn.
+    bool placeOverlay() {
+        const OverlayPlacement place =
+            panels_.place(width_, height_, {placed_.x, placed_.y, placed_.width, placed_.height}, SdlPlatform::clock());
+        const bool moved = place != overlayPlaced_ || panels_.revision() != overlayRevision_;
+        overlayPlaced_ = place;
+        overlayRevision_ = panels_.revision();
+        return moved;
+    }
+
+    // Draws the picture, and black around it, again where the panels of an
+    // earlier placement were; adds those places to the rectangles to send.
+    void uncover(const OverlayPlacement& was) {
+        const auto restore = [&](const PictureRect& r) {
+            SDL_Rect area{r.x, r.y, r.width, r.height};
+            SDL_FillRect(surface_, &area, SDL_MapRGB(surface_->format, 0, 0, 0));
+            const RowSpan rows{std::max(r.y, placed_.y) - placed_.y,
+                               std::min(r.y + r.height, placed_.y + placed_.height) - 1 - placed_.y};
+            const ColumnSpan columns{std::max(r.x, placed_.x) - placed_.x,
+                                     std::min(r.x + r.width, placed_.x + placed_.width) - 1 - placed_.x};
+            if (!rows.empty() && !columns.empty()) scaler_->scaleRows(shown_.indices(), rows, columns, target());
+            rects_.push_back(area);
+        };
+        if (was.statusShown) restore(was.status);
+        if (was.helpShown) restore(was.help);
+    }
+
+    // Draws the panels over the picture: all of them, or those that a
+    // rectangle about to be sent has drawn over.
+    void drawOverlay(bool all) {
+        const auto draw = [&](bool shown, const PictureRect& r, const OverlayImage& image) {
+            if (!shown || image.empty()) return;
+            SDL_Rect area{r.x, r.y, r.width, r.height};
+            const bool drawnOver = std::any_of(rects_.begin(), rects_.end(), [&](const SDL_Rect& sent) {
+                return SDL_HasIntersection(&sent, &area) == SDL_TRUE;
+            });
+            if (!all && !drawnOver) return;
+            blitImage(image, area);
+            rects_.push_back(area);
+        };
+        draw(overlayPlaced_.statusShown, overlayPlaced_.status, panels_.status());
+        draw(overlayPlaced_.helpShown, overlayPlaced_.help, panels_.help());
+    }
+
+    // Copies the panel's image (its top-left part that fits `area`) into the framebuffer.
+    void blitImage(const OverlayImage& image, SDL_Rect area) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()),
+                                                               image.width, image.height, 32, image.width * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (!from) return;
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_Rect part{0, 0, area.w, area.h};
+        SDL_BlitSurface(from, &part, surface_, &area);
+        SDL_FreeSurface(from);
+    }
+
+    // A new picture goes out as the changed rectangles do, in one call of
+    // SDL_UpdateWindowSurfaceRects; the same picture sent again, as a whole.
+    enum class Send { asPicture, again };
+
+    bool sendAll(Send how = Send::again) {
+        if (!drawAll()) return false;
+        if (how == Send::again) return SDL_UpdateWindowSurface(window_) == 0;
+        const SDL_Rect whole{0, 0, width_, height_};
+        return SDL_UpdateWindowSurfaceRects(window_, &whole, 1) == 0;
+    }
+
+    // The framebuffer was lost or resized: take it again and draw everything.
+    void recover(Send how) {
+        for (int tries = 0; tries < 2; ++tries)
+            if (takeSurface() && sendAll(how)) return;
+    }
+
+    ScaleTarget target() {
+        if (staging_) return {staging_->pixels, staging_->pitch, 0, 0};
+        return {surface_->pixels, surface_->pitch, placed_.x, placed_.y};
+    }
+
+    bool lock() { return !SDL_MUSTLOCK(surface_) || SDL_LockSurface(surface_) == 0; }
+
+    // Unlocks, and brings the staging surface's pixels into the framebuffer.
+    void unlock() {
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        if (!staging_) return;
+        SDL_Rect to{placed_.x, placed_.y, placed_.width, placed_.height};
+        SDL_BlitSurface(staging_.get(), nullptr, surface_, &to);
+    }
+
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+
+    SDL_Window* window_;
+    ScaleMode mode_;
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    void* pixels_ = nullptr;
+    PictureRect placed_;
+    std::optional<PictureScaler> scaler_;
+    std::unique_ptr<SDL_Surface, FreeSurface> staging_;
+    // The raster as the framebuffer shows it: only what changes is scaled and sent.
+    TextureCopy shown_;
+    OverlayPanels panels_;
+    OverlayPlacement overlayPlaced_;
+    unsigned overlayRevision_ = 0;
+    std::vector<SDL_Rect> areas_, rects_;
+};
+
+// SDL's renderer: the raster in a texture, scaled onto the window by the
+// renderer (pixel repetition, so fractional scales are not sharp here).
+class RendererPresenter : public SdlPresenter {
+public:
+    RendererPresenter(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
+    ~RendererPresenter() override {
+        overlay_.dropTextures();
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+    }
+
+    bool start(std::string& problem) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            problem = "cannot draw into the window: " + sdlErrorLine();
+            return false;
+        }
+        return createTexture(problem);
+    }
+
+    void present(const Raster& raster) override {
+        shown_.update(raster, [&](int firstRow, int rowCount) { sendRows(firstRow, rowCount); });
+        if (texture_) render();
+    }
+    void redraw() override {
+        if (texture_) render();
+    }
+    void resized() override { redraw(); }
+    // A lost renderer loses its textures: build the texture again from the kept pixels.
+    void devicesReset() override {
+        overlay_.dropTextures();
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        std::string ignored;
+        if (createTexture(ignored)) render();
+    }
+    void setOverlay(const ScreenOverlay& overlay) override { overlay_.set(overlay); }
+    bool usesRenderer() const override { return true; }
+
+private:
+    bool createTexture(std::string& problem) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // The words are 0xFFRRGGBB, right for both; the window's own format spares
+        // the software renderer a conversion of every pixel it scales.
+        const Uint32 format = SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                          : SDL_PIXELFORMAT_ARGB8888;
+        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, Raster::width, Raster::height);
+        if (!texture_) {
+            problem = "cannot create the screen texture: " + sdlErrorLine();
+            return false;
+        }
+        sendRows(0, Raster::height);
+        return true;
+    }
+
+    // Converts rows of the copy straight into the texture's memory.
+    void sendRows(int firstRow, int rowCount) {
+        if (!texture_) return;
+        const SDL_Rect rows{0, firstRow, Raster::width, rowCount};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) return;
+        shown_.writeRows(firstRow, rowCount, pixels, pitch);
+        SDL_UnlockTexture(texture_);
+    }
+
+    void render() {
+        int outputWidth = 0;
+        int outputHeight = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
+        const PictureRect placed = picturePlacement(outputWidth, outputHeight, mode_);
+        const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        overlay_.draw(renderer_, outputWidth, outputHeight, placed, SdlPlatform::clock());
+        SDL_RenderPresent(renderer_);
+    }
+
+    SDL_Window* window_;
+    ScaleMode mode_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    // The raster as the texture holds it: only rows that change are sent, and a lost texture can be rebuilt.
+    TextureCopy shown_;
+    SdlOverlay overlay_;
+};
+}  // namespace
+
+std::unique_ptr<SdlPresenter> SdlPresenter::open(SDL_Window* window, ScaleMode mode, std::string& problem) {
+    // Naming a render driver asks for the renderer (SDL_RENDER_DRIVER=opengl
+    // puts the scaling on a GPU, for instance).
+    const char* renderDriver = SDL_getenv("SDL_RENDER_DRIVER");
+    if (!(renderDriver && *renderDriver)) {
+        auto surface = std::make_unique<SurfacePresenter>(window, mode);
+        if (surface->start()) return surface;
+    }
+    auto renderer = std::make_unique<RendererPresenter>(window, mode);
+    if (!renderer->start(problem)) return nullptr;
+    return renderer;
+}

@@ -1,0 +1,216 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <string_view>
+
+#include "platform/web/web_keys.h"
+#include "screen/overlay.h"
+#include "screen/raster.h"
+
+namespace {
+constexpr const char* canvasSelector = "#screen";
+
+// Canvas pixels are R, G, B, A bytes: little-endian words with red lowest.
+constexpr PixelFormat canvasFormat{4, 0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u};
+
+// clang-format off
+// Sizes the canvas's pixels to its place on the page in device pixels.
+EM_JS(void, twinFitCanvas, (int* width, int* height), {
+    const canvas = document.getElementById("screen");
+    const ratio = window.devicePixelRatio || 1;
+    const box = canvas.getBoundingClientRect();
+    const w = Math.max(1, Math.round(box.width * ratio));
+    const h = Math.max(1, Math.round(box.height * ratio));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    HEAP32[width >> 2] = w;
+    HEAP32[height >> 2] = h;
+    Module.twinResized = false;
+});
+
+// Whether the canvas's place changed size since it was fitted.
+EM_JS(int, twinResized, (), {
+    return Module.twinResized ? 1 : 0;
+});
+
+// Puts the rectangle (x, y, w, h) of the canvas-sized picture `pixels` onto the canvas.
+EM_JS(void, twinPutRect, (const std::uint32_t* pixels, int width, int height, int x, int y, int w, int h), {
+    const canvas = document.getElementById("screen");
+    const context = canvas.getContext("2d");
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    context.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
+});
+
+// Sleeps for `milliseconds` (forever when negative) or until twinWake is called.
+EM_ASYNC_JS(void, twinSleep, (double milliseconds), {
+    await new Promise(resolve => {
+        let timer = null;
+        Module.twinWake = () => {
+            Module.twinWake = null;
+            if (timer !== null) clearTimeout(timer);
+            resolve();
+        };
+        if (milliseconds >= 0) timer = setTimeout(Module.twinWake, milliseconds);
+    });
+});
+
+EM_JS(void, twinWakeSleeper, (), {
+    if (Module.twinWake) Module.twinWake();
+});
+
+// A refused key: a short, quiet square tone, where the page may play sound.
+EM_JS(void, twinBell, (), {
+    try {
+        const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+        if (!AudioContextClass) return;
+        if (!Module.twinAudio) Module.twinAudio = new AudioContextClass();
+        const audio = Module.twinAudio;
+        const oscillator = audio.createOscillator();
+        const gain = audio.createGain();
+        oscillator.type = "square";
+        oscillator.frequency.value = 800;
+        gain.gain.value = 0.05;
+        oscillator.connect(gain).connect(audio.destination);
+        oscillator.start();
+        oscillator.stop(audio.currentTime + 0.15);
+    } catch (e) {
+    }
+});
+
+// Presenter mode's status beside the canvas and its help over it; empty text hides each.
+EM_JS(void, twinShowOverlay, (const char* status, const char* help), {
+    document.getElementById("presenter-status").textContent = UTF8ToString(status);
+    const panel = document.getElementById("presenter-help");
+    panel.textContent = UTF8ToString(help);
+    panel.hidden = panel.textContent === "";
+});
+
+EM_JS(void, twinShowStage, (const char* name, int length), {
+    const stage = UTF8ToString(name, length);
+    document.documentElement.dataset.stage = stage;
+    window.dispatchEvent(new CustomEvent("twinstage", {detail: stage}));
+});
+
+EM_JS(void, twinShowClosingLine, (), {
+    document.getElementById("screen").hidden = true;
+    document.getElementById("fullscreen").hidden = true;
+    document.getElementById("closing").hidden = false;
+});
+
+EM_JS(void, twinShowMessage, (const char* text), {
+    document.getElementById("screen").hidden = true;
+    document.getElementById("fullscreen").hidden = true;
+    document.getElementById("hint").hidden = true;
+    const message = document.getElementById("message");
+    message.textContent = UTF8ToString(text);
+    message.hidden = false;
+});
+// clang-format on
+}  // namespace
+
+WebPlatform::WebPlatform() {
+    emscripten_set_keydown_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onKey);
+    // Releases end a tap of Alt; leaving the page ends a chord (Alt+Tab).
+    emscripten_set_keyup_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onKey);
+    emscripten_set_blur_callback(canvasSelector, this, EM_TRUE, &WebPlatform::onBlur);
+}
+
+void WebPlatform::arrived(const KeyEvent& event) {
+    pending_.push_back(event);
+    twinWakeSleeper();
+}
+
+int WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
+    const KeyEvent::Kind kind = eventType == EMSCRIPTEN_EVENT_KEYUP ? KeyEvent::Kind::Up : KeyEvent::Kind::Down;
+    const KeyEvent key = browserKeyEvent(
+        {event->key, event->ctrlKey != 0, event->shiftKey != 0, event->altKey != 0, event->metaKey != 0}, kind);
+    static_cast<WebPlatform*>(self)->arrived(key);
+    return kind == KeyEvent::Kind::Down && !browserKeepsKey(key) ? EM_TRUE : EM_FALSE;
+}
+
+int WebPlatform::onBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebPlatform*>(self)->arrived({KeyEvent::Kind::FocusLost, Key::Other, {}, 0});
+    return EM_FALSE;
+}
+
+void WebPlatform::setScaleMode(ScaleMode mode) {
+    scaleMode_ = mode;
+    scaler_.reset();
+}
+
+void WebPlatform::fitCanvas() {
+    twinFitCanvas(&canvasWidth_, &canvasHeight_);
+    placed_ = picturePlacement(canvasWidth_, canvasHeight_, scaleMode_);
+    scaler_.emplace(placed_.width, placed_.height, canvasFormat);
+    canvasPixels_.assign(static_cast<std::size_t>(canvasWidth_) * static_cast<std::size_t>(canvasHeight_),
+                         canvasFormat.alphaMask);
+    scaler_->scaleRows(shown_.indices(), {0, placed_.height - 1},
+                       {canvasPixels_.data(), canvasWidth_ * 4, placed_.x, placed_.y});
+    twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, 0, 0, canvasWidth_, canvasHeight_);
+}
+
+void WebPlatform::present(const Raster& raster) {
+    if (!scaler_ || twinResized()) {
+        shown_.updateAreas(raster, [](int, int, int, int) {});
+        fitCanvas();
+        return;
+    }
+    const ScaleTarget target{canvasPixels_.data(), canvasWidth_ * 4, placed_.x, placed_.y};
+    shown_.updateAreas(raster, [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
+        const RowSpan rows = scaler_->rowsReached(firstRow, firstRow + rowCount - 1);
+        const ColumnSpan columns = scaler_->columnsReached(firstColumn, lastColumn);
+        if (rows.empty() || columns.empty()) return;
+        scaler_->scaleRows(shown_.indices(), rows, columns, target);
+        twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, placed_.x + columns.first,
+                    placed_.y + rows.first, columns.last - columns.first + 1, rows.last - rows.first + 1);
+    });
+}
+
+void WebPlatform::pumpEvents(KeyEvents& events) {
+    // A resized page gets the picture anew at once, also while the program waits for a key.
+    if (scaler_ && twinResized()) fitCanvas();
+    events.insert(events.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
+Ticks WebPlatform::now() {
+    return Ticks(static_cast<Ticks::rep>(emscripten_get_now() * 1e6));
+}
+
+void WebPlatform::waitUntil(Ticks deadline) {
+    if (!pending_.empty()) return;
+    if (deadline == forever) {
+        twinSleep(-1);
+        return;
+    }
+    const Ticks left = deadline - now();
+    if (left <= Ticks{0}) return;
+    twinSleep(std::ceil(static_cast<double>(left.count()) / 1e6));
+}
+
+void WebPlatform::bell() { twinBell(); }
+
+void WebPlatform::restoreDisplay() {
+    emscripten_html5_remove_all_event_listeners();
+    showStage(ProgramStage::Ended);
+    twinShowClosingLine();
+}
+
+void WebPlatform::showMessage(const std::string& text) {
+    emscripten_html5_remove_all_event_listeners();
+    twinShowMessage(text.c_str());
+}
+
+void WebPlatform::setOverlay(const ScreenOverlay& overlay) {
+    std::string help;
+    for (const std::string& line : overlay.help) help += line + "\n";
+    twinShowOverlay(overlay.status.c_str(), help.c_str());
+}
+
+void WebPlatform::showStage(ProgramStage stage) {
+    const std::string_view name = stageName(stage);
+    twinShowStage(name.data(), static_cast<int>(name.size()));
+}

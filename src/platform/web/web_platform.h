@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/argb_rows.h"
+#include "screen/key_event.h"
+#include "screen/platform.h"
+#include "display/scale_rule.h"
+#include "display/scaler.h"
+#include "screen/stage.h"
+
+struct EmscriptenKeyboardEvent;
+struct EmscriptenFocusEvent;
+
+// The program in a browser page: the raster scaled by the rule of its scale mode
+// onto the canvas "#screen", which fills its place on the page in device pixels; keys from
+// its key-down events, waits that hand the thread back to the browser (ASYNCIFY).
+class WebPlatform : public Platform {
+public:
+    WebPlatform();
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    void present(const Raster& raster) override;
+    void pumpEvents(KeyEvents& events) override;
+    Ticks now() override;
+    void waitUntil(Ticks deadline) override;
+    void bell() override;
+    // Stops taking keys and shows the closing line in place of the canvas.
+    void restoreDisplay() override;
+    // The status beside the canvas, the help panel over it.
+    void setOverlay(const ScreenOverlay& overlay) override;
+    // Stops taking keys and shows the text (help, or a bad page option) in place of the canvas.
+    void showMessage(const std::string& text);
+    void setScaleMode(ScaleMode mode);
+    // Tells the page where the program waits, for its touch controls: the
+    // stage's name in the root element's data-stage and a "twinstage" event.
+    static void showStage(ProgramStage stage);
+
+private:
+    static int onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+    static int onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+    void arrived(const KeyEvent& event);
+
+    // Key events between two pumps, all of them: a burst of typing loses nothing here.
+    std::vector<KeyEvent> pending_;
+
+    // Sizes the canvas to its place in device pixels and draws the whole picture anew.
+    void fitCanvas();
+
+    ScaleMode scaleMode_ = ScaleMode::automatic;
+    // The raster as the canvas shows it: only what changes is scaled and put.
+    TextureCopy shown_;
+    std::optional<PictureScaler> scaler_;
+    PictureRect placed_;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
+    std::vector<std::uint32_t> canvasPixels_;
+};

@@ -1,0 +1,111 @@
+#include "presenter/controls.h"
+
+#include <cstdio>
+
+namespace {
+const char* phaseName(RunPhase phase) {
+    switch (phase) {
+        case RunPhase::OutTrip: return "out-trip";
+        case RunPhase::TurnAround: return "turn-around";
+        case RunPhase::WayBack: return "way back";
+        case RunPhase::Pause: return "pause";
+        case RunPhase::TurnToRest: return "turn-around v to 0";
+        case RunPhase::TurnFromRest: return "turn-around 0 to -v";
+    }
+    return "";
+}
+
+const char* speedName(PlaybackSpeed speed) {
+    switch (speed) {
+        case PlaybackSpeed::Quarter: return "1/4";
+        case PlaybackSpeed::Half: return "1/2";
+        case PlaybackSpeed::Normal: return "1";
+        case PlaybackSpeed::Double: return "2";
+    }
+    return "";
+}
+
+double seconds(Ticks t) { return std::chrono::duration<double>(t).count(); }
+
+std::size_t steppedPicture(const Timeline& timeline, std::size_t picture, Control control) {
+    switch (control) {
+        case Control::NextPicture: return picture < timeline.last() ? picture + 1 : picture;
+        case Control::PreviousPicture: return picture > 0 ? picture - 1 : picture;
+        case Control::SecondForward: return timeline.secondLater(picture);
+        case Control::SecondBack: return timeline.secondEarlier(picture);
+        default: return picture;
+    }
+}
+}  // namespace
+
+PlaybackState applyControl(const Timeline& timeline, PlaybackState state, Control control) {
+    switch (control) {
+        case Control::PlayOrPause: state.paused = !state.paused; break;
+        case Control::NextPicture:
+        case Control::PreviousPicture:
+        case Control::SecondForward:
+        case Control::SecondBack:
+            if (state.paused) state.picture = steppedPicture(timeline, state.picture, control);
+            break;
+        case Control::NextPhase: state.picture = timeline.nextPhaseStart(state.picture); break;
+        case Control::EarlierPhase: state.picture = timeline.earlierPhaseStart(state.picture); break;
+        case Control::ObservationStart: state.picture = timeline.observationStart(state.picture); break;
+        case Control::ObservationEnd: state.picture = timeline.observationEnd(state.picture); break;
+        case Control::QuarterSpeed: state.speed = PlaybackSpeed::Quarter; break;
+        case Control::HalfSpeed: state.speed = PlaybackSpeed::Half; break;
+        case Control::NormalSpeed: state.speed = PlaybackSpeed::Normal; break;
+        case Control::DoubleSpeed: state.speed = PlaybackSpeed::Double; break;
+        case Control::ToggleHelp: state.helpShown = !state.helpShown; break;
+        case Control::Finish:
+            state.picture = timeline.last();
+            state.finished = true;
+            break;
+        case Control::SavePicture: break;
+    }
+    return state;
+}
+
+Ticks shownFor(Ticks duration, PlaybackSpeed speed) {
+    switch (speed) {
+        case PlaybackSpeed::Quarter: return duration * 4;
+        case PlaybackSpeed::Half: return duration * 2;
+        case PlaybackSpeed::Normal: return duration;
+        case PlaybackSpeed::Double: return duration / 2;
+    }
+    return duration;
+}
+
+std::string statusText(const Timeline& timeline, const PlaybackState& state) {
+    const TimelineEntry& entry = timeline[state.picture];
+    char line[96];
+    std::snprintf(line, sizeof line, "%s  speed %s  observation %d, %s, %.2f s", state.paused ? "PAUSED" : "PLAYING",
+                  speedName(state.speed), entry.observation, phaseName(entry.phase),
+                  seconds(entry.sinceObservationStart));
+    return line;
+}
+
+const std::vector<std::string>& helpLines() {
+    static const std::vector<std::string> lines = {
+        "PRESENTER KEYS",
+        "Space or K        pause / resume",
+        "Right / Left      next / previous picture (paused)",
+        "Shift+Right/Left  one second forward / back (paused)",
+        "Page Down         start of the next phase",
+        "Page Up           start of this (or the previous) phase",
+        "Home / End        start / end of this observation",
+        "1 2 3 4           speed 1/4, 1/2, 1, 2",
+        "S                 save the picture as PNG",
+        "H or F1           show / hide this help",
+        "Esc               to the end and the final prompt",
+    };
+    return lines;
+}
+
+std::string pictureFileName(float beta, const TimelineEntry& entry, int attempt) {
+    char name[96];
+    const int length = std::snprintf(name, sizeof name, "twin-paradox-v%.4gc-observation%d-%05.2fs", double{beta},
+                                     entry.observation, seconds(entry.sinceObservationStart));
+    std::string file(name, static_cast<std::size_t>(length));
+    if (attempt > 1) file += "-" + std::to_string(attempt);
+    return file + ".png";
+}

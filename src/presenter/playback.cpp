@@ -1,0 +1,135 @@
+#include "presenter/playback.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "screen/picture_saver.h"
+#include "presenter/controls.h"
+#include "presenter/control_keys.h"
+#include "presenter/recording.h"
+#include "screen/overlay.h"
+#include "screen/screen.h"
+
+namespace {
+// How long the status stays where it covers the picture, after the last control.
+constexpr Ticks statusShownFor = std::chrono::seconds(2);
+
+class Playback {
+public:
+    Playback(SceneState& state, Screen& screen, PictureSaver& saver)
+        : state_(state), screen_(screen), saver_(saver), recording_(recordObservations(state, screen)),
+          cursor_(recording_->pictures) {}
+
+    void run() {
+        const Timeline& timeline = recording_->timeline;
+        lastControl_ = screen_.platform.now();
+        show();
+        Ticks shownUntil = lastControl_ + shownFor(timeline[0].duration, play_.speed);
+        while (!play_.finished) {
+            // Playing, the status fades with the next picture; paused, it needs a wake of its own.
+            const bool fadePending = play_.paused && !statusFaded_;
+            screen_.platform.waitUntil(!play_.paused ? shownUntil
+                                       : fadePending ? lastControl_ + statusShownFor
+                                                     : forever);
+            fetchControls();
+            const Ticks now = screen_.platform.now();
+            if (takeControls()) {
+                shownUntil = now + shownFor(timeline[play_.picture].duration, play_.speed);
+                show();
+            } else if (!play_.paused && now >= shownUntil) {
+                if (play_.picture == timeline.last()) break;
+                ++play_.picture;
+                const Ticks period = shownFor(timeline[play_.picture].duration, play_.speed);
+                shownUntil += period;
+                // As the frame pause does: a late picture still stays its whole time.
+                if (shownUntil < now) shownUntil = now + period;
+                show();
+            } else if (play_.paused && !statusFaded_ && now >= lastControl_ + statusShownFor) {
+                show();
+            }
+        }
+        handOver();
+    }
+
+private:
+    // Turns the key events that arrived into controls; every other key is dropped, so none reaches the final prompt.
+    void fetchControls() {
+        fetchKeyEvents(screen_);
+        for (; !screen_.keyEvents.empty(); screen_.keyEvents.pop_front()) {
+            const KeyEvent& event = screen_.keyEvents.front();
+            // Taken as a press in any case, so the Alt rules see every event.
+            screen_.keys.press(screen_.keyPresses.take(event));
+            const std::string key = screen_.keys.poll();
+            std::optional<Control> control = controlForShiftedArrow(event);
+            if (!control) control = controlForKey(key);
+            if (control) controls_.push_back(*control);
+        }
+    }
+
+    // Applies the controls fetched since the last look; true when there was any.
+    bool takeControls() {
+        bool any = false;
+        for (const Control control : std::exchange(controls_, {})) {
+            any = true;
+            message_.clear();
+            if (control == Control::SavePicture) {
+                savePicture();
+            } else {
+                play_ = applyControl(recording_->timeline, play_, control);
+            }
+        }
+        screen_.keys.lowerSignal();
+        if (any) {
+            lastControl_ = screen_.platform.now();
+            statusFaded_ = false;
+        }
+        return any;
+    }
+
+    void savePicture() {
+        const TimelineEntry& entry = recording_->timeline[play_.picture];
+        const float beta = state_.beta;
+        message_ = saver_.save(screen_.raster, [&](int attempt) { return pictureFileName(beta, entry, attempt); });
+    }
+
+    void show() {
+        cursor_.seek(play_.picture);
+        copyChangedRows(cursor_.picture(), screen_.raster);
+        ScreenOverlay overlay;
+        overlay.status = message_.empty() ? statusText(recording_->timeline, play_) : message_;
+        overlay.statusFadesAt = lastControl_ + statusShownFor;
+        statusFaded_ = screen_.platform.now() >= overlay.statusFadesAt;
+        if (play_.helpShown) overlay.help = helpLines();
+        screen_.platform.setOverlay(overlay);
+        screen_.platform.present(screen_.raster);
+        screen_.raster.clearDirty();
+    }
+
+    // Leaves everything as the default mode's observation 2 leaves it.
+    void handOver() {
+        screen_.platform.setOverlay(ScreenOverlay{});
+        copyChangedRows(recording_->endPicture, screen_.raster);
+        screen_.drawing() = recording_->endDrawing;
+        screen_.frameDeadline.reset();
+        state_ = recording_->endState;
+        fetchKeyEvents(screen_);
+        takeKeyEvents(screen_);
+        screen_.keys.clear();
+    }
+
+    SceneState& state_;
+    Screen& screen_;
+    PictureSaver& saver_;
+    std::unique_ptr<PresenterRecording> recording_;
+    PictureStore::Cursor cursor_;
+    PlaybackState play_;
+    Ticks lastControl_{0};
+    bool statusFaded_ = false;
+    std::string message_;
+    std::vector<Control> controls_;
+};
+}  // namespace
+
+void presentObservations(SceneState& state, Screen& screen, PictureSaver& saver) { Playback(state, screen, saver).run(); }

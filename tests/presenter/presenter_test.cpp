@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/picture_saver.h"
+#include "presenter/controls.h"
+#include "presenter/recording.h"
+#include "app/program.h"
+#include "scene/observation_sequence.h"
+#include "platform/scripted/scripted_platform.h"
+#include "screen/key_queue.h"
+#include "screen/key_table.h"
+#include "screen/program_end.h"
+#include "screen/screen.h"
+#include "support/harness.h"
+#include "support/reference_run.h"
+
+namespace {
+std::size_t pictureHash(const PictureStore::Pixels& pixels) {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size()));
+}
+
+struct Shown {
+    std::size_t hash = 0;
+    Ticks at{0};
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+class SavedPictures : public PictureSaver {
+public:
+    std::string save(const Raster& raster, const std::function<std::string(int)>& nameForAttempt) override {
+        if (!failWith.empty()) return failWith;
+        int attempt = 1;
+        while (files.count(nameForAttempt(attempt))) ++attempt;
+        files.emplace(nameForAttempt(attempt), raster);
+        return "Saved " + nameForAttempt(attempt);
+    }
+    std::map<std::string, Raster> files;
+    std::string failWith;
+};
+
+// The whole program at a typed speed, in the default mode or in presenter
+// mode, with every present recorded; the run stops where the script runs out.
+struct PresenterRun {
+    ScriptedPlatform platform;
+    Screen screen{platform};
+    SavedPictures saver;
+    std::vector<Shown> shown;
+    std::vector<Raster> rasters;  // kept only when asked for
+    std::vector<ScreenOverlay> overlays;  // in force at each present
+    bool keepRasters = false;
+    bool ended = false;
+
+    explicit PresenterRun(std::string_view typedSpeed) { platform.pageThroughIntroduction(typedSpeed); }
+
+    PresenterRun& go(bool presenter) {
+        platform.onPresent = [this](const Raster& raster, Ticks at) {
+            shown.push_back({pictureHash(raster.pixels()), at});
+            overlays.push_back(platform.overlay);
+            if (keepRasters) rasters.push_back(raster);
+        };
+        try {
+            ProgramOptions options;
+            options.presenter = presenter;
+            runProgram(screen, options, &saver);
+        } catch (const ProgramEnd&) {
+            ended = true;
+        } catch (const ScriptedPlatform::ScriptExhausted&) {
+        }
+        return *this;
+    }
+    // Keys at times counted from the start of observation 1 (the speed is typed at 3 s).
+    void keyAt(double secondsIntoRun, const std::string& key) { platform.keyAt(seconds(3 + secondsIntoRun), key); }
+};
+
+// The presents of the default mode's run at 0.5 up to its final prompt, once for all tests.
+const std::vector<Shown>& defaultRunAtHalf() {
+    static const std::vector<Shown> shown = PresenterRun("0.5\r").go(false).shown;
+    return shown;
+}
+
+// Index of the first present at or after a time, in a list of presents.
+std::size_t presentAt(const std::vector<Shown>& shown, Ticks at) {
+    std::size_t i = 0;
+    while (i < shown.size() && shown[i].at < at) ++i;
+    return i;
+}
+}  // namespace
+
+TEST(PresenterRecording, HoldsEveryPictureAndTimeThatTheDefaultModePresents) {
+    for (float beta : {0.5f, 0.1f, 0.9999f}) {
+        Harness h(beta);
+        const auto recording = recordObservations(h.state, h.screen);
+        std::vector<Shown> expected;
+        h.platform.onPresent = [&](const Raster& raster, Ticks at) { expected.push_back({pictureHash(raster.pixels()), at}); };
+        const Ticks start = h.platform.now();
+        runObservationSequence(h.state, h.screen);
+        const Timeline& timeline = recording->timeline;
+        ASSERT_EQ(expected.size(), timeline.size()) << beta;
+        PictureStore::Cursor cursor(recording->pictures);
+        for (std::size_t i = 0; i < timeline.size(); ++i) {
+            cursor.seek(i);
+            ASSERT_EQ(expected[i].hash, pictureHash(cursor.picture())) << beta << " picture " << i;
+            ASSERT_EQ(expected[i].at - start, timeline[i].start) << beta << " picture " << i;
+        }
+        EXPECT_EQ(h.platform.now() - start, timeline[timeline.last()].start + timeline[timeline.last()].duration);
+        EXPECT_EQ(h.screen.raster.pixels(), recording->endPicture) << beta;
+        EXPECT_EQ(h.state.rightTopColour, recording->endState.rightTopColour);
+        EXPECT_EQ(h.state.leftBottomTime, recording->endState.leftBottomTime);
+        EXPECT_EQ(h.screen.text.row, recording->endDrawing.text.row);
+    }
+}
+
+TEST(PresenterRecording, DividesTheRunIntoItsPhases) {
+    Harness h(0.5f);
+    const auto recording = recordObservations(h.state, h.screen);
+    const Timeline& timeline = recording->timeline;
+    std::map<std::pair<int, RunPhase>, int> pictures;
+    std::vector<std::pair<int, RunPhase>> order;
+    for (std::size_t i = 0; i < timeline.size(); ++i) {
+        const std::pair<int, RunPhase> part{timeline[i].observation, timeline[i].phase};
+        if (order.empty() || order.back() != part) order.push_back(part);
+        ++pictures[part];
+    }
+    const std::vector<std::pair<int, RunPhase>> expectedOrder = {
+        {1, RunPhase::OutTrip}, {1, RunPhase::TurnAround}, {1, RunPhase::WayBack}, {1, RunPhase::Pause},
+        {2, RunPhase::OutTrip}, {2, RunPhase::TurnToRest}, {2, RunPhase::TurnFromRest}, {2, RunPhase::WayBack}};
+    EXPECT_EQ(expectedOrder, order);
+    // 1001 frames each way, the wait at the turn-around, the pause; then 867
+    // frames and the turn-around's first frame, its 68 + 68 frames and three waits.
+    EXPECT_EQ(1001, (pictures[{1, RunPhase::OutTrip}]));
+    EXPECT_EQ(1, (pictures[{1, RunPhase::TurnAround}]));
+    EXPECT_EQ(1001, (pictures[{1, RunPhase::WayBack}]));
+    EXPECT_EQ(1, (pictures[{1, RunPhase::Pause}]));
+    EXPECT_EQ(868, (pictures[{2, RunPhase::OutTrip}]));
+    EXPECT_EQ(70, (pictures[{2, RunPhase::TurnToRest}]));
+    EXPECT_EQ(69, (pictures[{2, RunPhase::TurnFromRest}]));
+    EXPECT_EQ(868, (pictures[{2, RunPhase::WayBack}]));
+}
+
+namespace {
+std::size_t indexOfHash(const std::vector<Shown>& shown, std::size_t hash) {
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].hash == hash) return i;
+    return shown.size();
+}
+}  // namespace
+
+TEST(PresenterMode, UntouchedItPresentsTheDefaultRunPictureForPictureAndTimeForTime) {
+    const std::vector<Shown>& expected = defaultRunAtHalf();
+    PresenterRun run("0.5\r");
+    run.go(true);
+    ASSERT_EQ(expected.size(), run.shown.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(expected[i], run.shown[i]) << "present " << i;
+    EXPECT_TRUE(run.platform.overlay.status.empty());
+}
+
+TEST(PresenterMode, SpaceAtTheFinalPromptStillEndsAndKeysPressedBeforeItAreNotQueued) {
+    PresenterRun run("0.5\r");
+    // Keys pressed during the observations are controls or nothing: "x" and
+    // Enter must not answer the final prompt, which then ends on SPACE.
+    run.keyAt(1, "x");
+    run.keyAt(2, keys::enter);
+    run.keyAt(200, " ");
+    run.go(true);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(defaultRunAtHalf().back().hash, run.shown.back().hash);
+}
+
+TEST(PresenterMode, PausedNothingIsPresentedUntilAControlAndRightShowsTheNextPicture) {
+    const std::vector<Shown>& expected = defaultRunAtHalf();
+    PresenterRun run("0.5\r");
+    run.keyAt(10, " ");
+    run.keyAt(20, keys::right);
+    run.keyAt(21, keys::right);
+    run.keyAt(22, keys::left);
+    run.keyAt(30, " ");
+    run.go(true);
+    const std::size_t pausedAt = presentAt(run.shown, seconds(3 + 10)) - 1;
+    // At most the status fading once, two seconds after the pause; no new picture.
+    const std::size_t nextPresent = presentAt(run.shown, seconds(3 + 10.001));
+    ASSERT_LT(nextPresent + 1, run.shown.size());
+    EXPECT_LE(run.shown[nextPresent].at, seconds(3 + 12.001));
+    EXPECT_EQ(run.shown[pausedAt].hash, run.shown[nextPresent].hash);
+    const std::size_t shownIndex = indexOfHash(expected, run.shown[pausedAt].hash);
+    ASSERT_LT(shownIndex, expected.size());
+    const std::size_t afterRight = presentAt(run.shown, seconds(3 + 20));
+    EXPECT_EQ(seconds(3 + 20), run.shown[afterRight].at);
+    EXPECT_EQ(expected[shownIndex + 1].hash, run.shown[afterRight].hash);
+    EXPECT_EQ(expected[shownIndex + 2].hash, run.shown[presentAt(run.shown, seconds(3 + 21))].hash);
+    EXPECT_EQ(expected[shownIndex + 1].hash, run.shown[presentAt(run.shown, seconds(3 + 22))].hash);
+    // Resuming goes on from the picture shown, one frame period later.
+    const std::size_t resumed = presentAt(run.shown, seconds(3 + 30));
+    EXPECT_EQ(expected[shownIndex + 1].hash, run.shown[resumed].hash);
+    std::size_t next = resumed + 1;
+    while (run.shown[next].hash == run.shown[resumed].hash) ++next;
+    EXPECT_EQ(expected[shownIndex + 2].hash, run.shown[next].hash);
+    EXPECT_EQ(run.shown[resumed].at + framePeriod, run.shown[next].at);
+    // The rest of the run follows the default run picture for picture.
+    for (std::size_t k = 0; shownIndex + 2 + k < expected.size(); ++k)
+        ASSERT_EQ(expected[shownIndex + 2 + k].hash, run.shown[next + k].hash) << k;
+}
+
+namespace {
+// The default run's pictures from observation 1 to the end of observation 2, as the recording holds them.
+struct Reference {
+    std::vector<std::size_t> hashes;
+    Timeline timeline;
+};
+
+const Reference& referenceAtHalf() {
+    static const Reference reference = [] {
+        Harness h(0.5f);
+        const auto recording = recordObservations(h.state, h.screen);
+        Reference r;
+        r.timeline = recording->timeline;
+        PictureStore::Cursor cursor(recording->pictures);
+        for (std::size_t i = 0; i < r.timeline.size(); ++i) {
+            cursor.seek(i);
+            r.hashes.push_back(pictureHash(cursor.picture()));
+        }
+        return r;
+    }();
+    return reference;
+}
+
+// The picture a presenter run shows at a time (counted from observation 1).
+std::size_t hashShownAt(const PresenterRun& run, double secondsIntoRun) {
+    return run.shown[presentAt(run.shown, seconds(3 + secondsIntoRun) + Ticks(1)) - 1].hash;
+}
+}  // namespace
+
+TEST(PresenterMode, EveryControlReachesTheDefaultRunsPictureAtItsPoint) {
+    const Timeline& t = referenceAtHalf().timeline;
+    const std::size_t pause = 2003;
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;  // pressed after pausing at picture 10
+        std::size_t expected;
+    } cases[] = {
+        {"Right", {keys::right}, 11},
+        {"Right Left", {keys::right, keys::left}, 10},
+        {"Left at the start stays", {keys::home, keys::left}, 0},
+        {"one second forward", {keys::ctrlRight}, t.secondLater(10)},
+        {"Page Down twice", {keys::pageDown, keys::pageDown}, 1002},
+        {"Page Down three times reaches the pause", {keys::pageDown, keys::pageDown, keys::pageDown}, pause},
+        {"Page Down into observation 2's sweep",
+         {keys::end, keys::pageDown, keys::pageDown}, 2004 + 868},
+        {"Page Up at a start goes to the previous phase", {keys::pageDown, keys::pageUp}, 0},
+        {"Page Up within a phase goes to its start", {keys::pageDown, keys::right, keys::right, keys::pageUp}, 1002},
+        {"End of observation 1 is the pause", {keys::end}, pause},
+        {"Home in observation 2", {keys::end, keys::right, keys::right, keys::home}, pause + 1},
+        {"End in observation 2 is the run's last picture", {keys::end, keys::right, keys::end}, t.last()},
+        {"unknown keys do nothing", {"x", "\r", keys::up, keys::function(5)}, 10},
+        {"speeds do not move the picture", {"1", "2", "4", "3"}, 10},
+        {"help does not move the picture", {"h", "H"}, 10},
+    };
+    for (const Case& c : cases) {
+        PresenterRun run("0.5\r");
+        const double pauseAt = 10.5 / 60;  // within picture 10
+        run.keyAt(pauseAt, " ");
+        double at = 1;
+        for (const std::string& key : c.keys) {
+            run.keyAt(at, key);
+            at += 1;
+        }
+        run.keyAt(at + 1, keys::escape);  // the rest of the run is not needed
+        run.go(true);
+        const std::vector<std::size_t>& hashes = referenceAtHalf().hashes;
+        EXPECT_EQ(hashes[10], hashShownAt(run, 0.9)) << c.what;
+        EXPECT_EQ(hashes[c.expected], hashShownAt(run, at)) << c.what;
+    }
+}
+
+TEST(PresenterMode, ShiftWithAnArrowStepsOneSecondForwardAndBack) {
+    const Timeline& t = referenceAtHalf().timeline;
+    const std::vector<std::size_t>& hashes = referenceAtHalf().hashes;
+    PresenterRun run("0.5\r");
+    run.keyAt(10.5 / 60, " ");  // paused within picture 10
+    const auto shifted = [&](double at, Key arrow) {
+        run.platform.eventAt(seconds(3 + at), {KeyEvent::Kind::Down, arrow, {.shift = true}, 0});
+    };
+    shifted(1, Key::Right);
+    shifted(2, Key::Left);
+    run.keyAt(3, keys::escape);
+    run.go(true);
+    EXPECT_EQ(hashes[t.secondLater(10)], hashShownAt(run, 1.5));
+    EXPECT_EQ(hashes[10], hashShownAt(run, 2.5));
+}
+
+TEST(PresenterMode, PlaybackSpeedsChangeOnlyThePeriods) {
+    const std::vector<std::size_t>& hashes = referenceAtHalf().hashes;
+    PresenterRun run("0.5\r");
+    run.keyAt(0.5 / 60, "2");     // half speed from picture 0
+    run.keyAt(4.0, "4");          // double speed
+    run.keyAt(6.0, "1");          // quarter speed
+    run.keyAt(8.0, keys::escape);
+    run.go(true);
+    std::size_t picture = 0;
+    std::vector<Ticks> periods;
+    for (std::size_t i = indexOfHash(run.shown, hashes[0]); i + 1 < run.shown.size() && run.shown[i + 1].at < seconds(3 + 8);
+         ++i) {
+        if (run.shown[i + 1].hash == run.shown[i].hash) continue;
+        ++picture;
+        ASSERT_EQ(hashes[picture], run.shown[i + 1].hash) << picture;
+        periods.push_back(run.shown[i + 1].at - run.shown[i].at);
+    }
+    // 4 s at half speed, 2 s at double speed, 2 s at a quarter less the picture due at 8 s itself.
+    ASSERT_EQ(120u + 240u + 29u, periods.size());
+    EXPECT_EQ(framePeriod * 2, periods[10]);
+    EXPECT_EQ(framePeriod / 2, periods[200]);
+    EXPECT_EQ(framePeriod * 4, periods.back());
+}
+
+TEST(PresenterMode, SavesTheShownPictureUnderNewNamesAndTellsAFailureInTheStatus) {
+    PresenterRun run("0.5\r");
+    run.keyAt(5, " ");
+    run.keyAt(6, "s");
+    run.keyAt(7, "S");
+    run.keyAt(8, "h");
+    run.keyAt(9, keys::escape);
+    run.keepRasters = true;
+    run.go(true);
+    ASSERT_EQ(2u, run.saver.files.size());
+    const Raster& shown = run.rasters[presentAt(run.shown, seconds(3 + 6)) - 1];
+    for (const auto& [name, raster] : run.saver.files) EXPECT_EQ(shown, raster) << name;
+    EXPECT_TRUE(run.saver.files.count("twin-paradox-v0.5c-observation1-05.00s.png"));
+    EXPECT_TRUE(run.saver.files.count("twin-paradox-v0.5c-observation1-05.00s-2.png"));
+    // The help overlay is drawn on the screen only: the raster stays as it was.
+    EXPECT_EQ(shown, run.rasters[presentAt(run.shown, seconds(3 + 8))]);
+
+    PresenterRun failing("0.5\r");
+    failing.saver.failWith = "Cannot save: no room";
+    failing.keyAt(5, " ");
+    failing.keyAt(6, "s");
+    failing.go(true);
+    EXPECT_EQ("Cannot save: no room", failing.platform.overlay.status);
+    EXPECT_TRUE(failing.saver.files.empty());
+}
+
+TEST(PresenterMode, HelpShowsOnTheOverlayAndEscReachesTheFinalPrompt) {
+    PresenterRun run("0.5\r");
+    run.keyAt(2, "h");
+    run.keyAt(3, "H");
+    run.go(true);
+    const std::size_t helpShown = presentAt(run.shown, seconds(3 + 2));
+    EXPECT_EQ(helpLines(), run.overlays[helpShown].help);
+    EXPECT_EQ(statusText(referenceAtHalf().timeline, PlaybackState{}).substr(0, 17),
+              run.overlays[helpShown].status.substr(0, 17));
+    EXPECT_TRUE(run.overlays[presentAt(run.shown, seconds(3 + 3))].help.empty());
+
+    PresenterRun escaped("0.5\r");
+    escaped.keyAt(2, keys::escape);
+    escaped.keyAt(3, " ");
+    escaped.go(true);
+    EXPECT_TRUE(escaped.ended);
+    EXPECT_EQ(seconds(3 + 2), escaped.shown.back().at);
+    EXPECT_EQ(defaultRunAtHalf().back().hash, escaped.shown.back().hash);
+    EXPECT_TRUE(escaped.platform.overlay.status.empty());
+    EXPECT_TRUE(escaped.platform.overlay.help.empty());
+}

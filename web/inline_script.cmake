@@ -1,5 +1,5 @@
-# Puts the compiled program's script, the touch controls' script and style, and
-# the icon into the page template: one file to serve or open.
+# Puts the compiled program's script, the touch controls' script (with presenter
+# mode's buttons) and style, and the icon into the page template: one file to serve or open.
 foreach(part SCRIPT TOUCH_SCRIPT TOUCH_STYLE)
   file(READ "${${part}}" text)
   string(FIND "${text}" "</script" closingScript)
@@ -10,6 +10,10 @@ foreach(part SCRIPT TOUCH_SCRIPT TOUCH_STYLE)
   set(TWIN_${part} "${text}")
 endforeach()
 set(TWIN_PROGRAM_JS "${TWIN_SCRIPT}")
+# Presenter mode's buttons, written from the program's table of controls.
+file(READ "${PRESENTER_BUTTONS}" buttons)
+string(STRIP "${buttons}" buttons)
+string(REPLACE "@TWIN_PRESENTER_BUTTONS@" "${buttons}" TWIN_TOUCH_SCRIPT "${TWIN_TOUCH_SCRIPT}")
 # The icon's SVG as a data address: the characters that have a meaning in one escaped.
 file(READ "${ICON}" TWIN_FAVICON)
 string(STRIP "${TWIN_FAVICON}" TWIN_FAVICON)

@@ -39,16 +39,10 @@
       button("New velocity", "New velocity", [enter], "whole"),
     ],
   };
-  // Presenter mode's keys during the observations and the pause between them.
-  panels.presenting = [
-    button("Pause", "Pause or resume", [key("k", "KeyK")], "wide"),
-    button("Save", "Save the picture", [key("s", "KeyS")], "wide"),
-    button("\u25c0", "Step back", [key("ArrowLeft", "ArrowLeft")]),
-    button("\u25b6", "Step forward", [key("ArrowRight", "ArrowRight")]),
-    button("Phase \u25b6\u25b6", "Next phase", [key("PageDown", "PageDown")], "wide"),
-    button("\u00bc\u00d7", "Quarter speed", [digit("1")]), button("\u00bd\u00d7", "Half speed", [digit("2")]),
-    button("1\u00d7", "Normal speed", [digit("3")]), button("2\u00d7", "Double speed", [digit("4")]),
-  ];
+  // Presenter mode's keys during the observations and the pause between them,
+  // from the program's table of controls (written in when the page is built).
+  panels.presenting = @TWIN_PRESENTER_BUTTONS@.map(([label, spoken, name, code, look]) =>
+    button(label, spoken, [key(name, code)], look));
   // Stages at which a tap on the picture is any key.
   const pictureTapStages = new Set(["intro", "message"]);
 

@@ -84,23 +84,6 @@ std::string statusText(const Timeline& timeline, const PlaybackState& state) {
     return line;
 }
 
-const std::vector<std::string>& helpLines() {
-    static const std::vector<std::string> lines = {
-        "PRESENTER KEYS",
-        "Space or K        pause / resume",
-        "Right / Left      next / previous picture (paused)",
-        "Shift+Right/Left  one second forward / back (paused)",
-        "Page Down         start of the next phase",
-        "Page Up           start of this (or the previous) phase",
-        "Home / End        start / end of this observation",
-        "1 2 3 4           speed 1/4, 1/2, 1, 2",
-        "S                 save the picture as PNG",
-        "H or F1           show / hide this help",
-        "Esc               to the end and the final prompt",
-    };
-    return lines;
-}
-
 std::string pictureFileName(float beta, const TimelineEntry& entry, int attempt) {
     char name[96];
     const int length = std::snprintf(name, sizeof name, "twin-paradox-v%.4gc-observation%d-%05.2fs", double{beta},

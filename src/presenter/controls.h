@@ -45,9 +45,6 @@ Ticks shownFor(Ticks duration, PlaybackSpeed speed);
 // One line: paused or playing, the playback speed, the observation, its phase and the time in it.
 std::string statusText(const Timeline& timeline, const PlaybackState& state);
 
-// The help overlay's lines, the keys and what they do.
-const std::vector<std::string>& helpLines();
-
 // The name of a saved picture: the traveller's speed, the observation and the
 // time in it, and from the second attempt on a number that keeps it new.
 std::string pictureFileName(float beta, const TimelineEntry& entry, int attempt);

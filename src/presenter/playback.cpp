@@ -7,7 +7,7 @@
 
 #include "screen/picture_saver.h"
 #include "presenter/controls.h"
-#include "presenter/control_keys.h"
+#include "presenter/control_table.h"
 #include "presenter/recording.h"
 #include "screen/overlay.h"
 #include "screen/screen.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/picture_saver.h"
+#include "presenter/control_table.h"
 #include "presenter/controls.h"
 #include "presenter/recording.h"
 #include "app/program.h"

@@ -1,35 +1,13 @@
 #include "presenter/recording.h"
 
-#include <stdexcept>
-
+#include "platform/scripted/scripted_platform.h"
 #include "scene/observation_sequence.h"
-#include "screen/key_queue.h"
 
 namespace {
-// A clock that moves only when the program waits, no keys and no window: every
-// wait runs its whole length, as in a run where nobody touches the keyboard.
-class VirtualPlatform : public Platform {
-public:
-    std::function<void(const Raster&)> onPresent;
-
-    void present(const Raster& raster) override { onPresent(raster); }
-    void pumpEvents(KeyEvents&) override {}
-    Ticks now() override { return now_; }
-    void waitUntil(Ticks deadline) override {
-        if (deadline == forever) throw std::logic_error("the observations waited for a key");
-        if (deadline > now_) now_ = deadline;
-    }
-    void bell() override {}
-    void restoreDisplay() override {}
-
-private:
-    Ticks now_{0};
-};
-
 // Gives each picture the phase the run announced before presenting it.
 class Recorder {
 public:
-    Recorder(PresenterRecording& recording, VirtualPlatform& platform) : recording_(recording), platform_(platform) {}
+    Recorder(PresenterRecording& recording, ScriptedPlatform& platform) : recording_(recording), platform_(platform) {}
 
     void phaseBegins(int observation, RunPhase phase) {
         if (observation != observation_) observationStart_ = platform_.now();
@@ -57,7 +35,7 @@ public:
 
 private:
     PresenterRecording& recording_;
-    VirtualPlatform& platform_;
+    ScriptedPlatform& platform_;
     int observation_ = 0;
     RunPhase phase_ = RunPhase::OutTrip;
     Ticks observationStart_{0};
@@ -69,7 +47,10 @@ private:
 
 std::unique_ptr<PresenterRecording> recordObservations(const SceneState& state, const Screen& screen) {
     auto recording = std::make_unique<PresenterRecording>();
-    VirtualPlatform platform;
+    // No keys and a clock that moves only when the program waits: every wait
+    // runs its whole length, as in a run where nobody touches the keyboard.
+    ScriptedPlatform platform;
+    platform.keepsLastPresented = false;
     Screen virtualScreen(platform);
     virtualScreen.raster = screen.raster;
     virtualScreen.raster.markAllDirty();
@@ -77,7 +58,7 @@ std::unique_ptr<PresenterRecording> recordObservations(const SceneState& state, 
     SceneState s = state;
 
     Recorder recorder(*recording, platform);
-    platform.onPresent = [&](const Raster& raster) { recorder.presented(raster); };
+    platform.onPresent = [&](const Raster& raster, Ticks) { recorder.presented(raster); };
     runObservationSequence(s, virtualScreen,
                            [&](int observation, RunPhase phase) { recorder.phaseBegins(observation, phase); });
     recorder.finishPicture();

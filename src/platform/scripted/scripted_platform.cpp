@@ -36,7 +36,7 @@ void ScriptedPlatform::pageThroughIntroduction(std::string_view typedSpeed) {
 }
 
 void ScriptedPlatform::present(const Raster& raster) {
-    lastPresented = raster;
+    if (keepsLastPresented) lastPresented = raster;
     ++presentCount;
     if (onPresent) onPresent(raster, now_);
 }

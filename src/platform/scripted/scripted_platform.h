@@ -46,6 +46,8 @@ public:
     // Called with each presented raster and the virtual time of the present.
     std::function<void(const Raster&, Ticks)> onPresent;
     Raster lastPresented;
+    // Off where only onPresent looks at the pictures: copying each one would double a recording's time.
+    bool keepsLastPresented = true;
     ScreenOverlay overlay;
     int presentCount = 0;
     int bellCount = 0;

@@ -24,6 +24,7 @@ void addOption(CLI::App& app, const OptionDefinition& definition, ProgramOptions
         ->check(CLI::Validator([&definition, &options](std::string& text) { return definition.take(text, options); },
                                "", std::string(definition.name)));
 }
+
 bool asksForHelpOrVersion(std::string_view argument) {
     return argument == "--help" || argument == "-h" || argument == "--version";
 }
@@ -48,7 +49,7 @@ FirstReading readFirst(std::span<const std::string_view> arguments) {
         }
         if (!argument.starts_with("--")) continue;
         const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(2, equals == std::string_view::npos ? equals : equals - 2);
+        const std::string_view name = argument.substr(0, equals).substr(2);
         const OptionDefinition* definition = optionNamed(name);
         if (!definition) continue;
         const std::string shown = "--" + std::string(name);

@@ -35,9 +35,14 @@ try {
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
 
   // The default page offers presenter mode with a visible link.
+  // The program shows the link once it has taken the address (mode_link_e2e.mjs follows it from every flag).
   await page.goto(`${server.url}?speed=0.5`);
-  const link = await page.$eval("#presenter-link", (a) => ({ href: a.href, shown: a.getClientRects().length > 0 }));
-  if (!link.shown || !new URL(link.href).searchParams.has("presenter"))
+  let link = null;
+  await waitFor("the presenter link", 30, async () => {
+    link = await page.$eval("#presenter-link", (a) => ({ href: a.href, shown: a.getClientRects().length > 0 }));
+    return link.shown;
+  });
+  if (!new URL(link.href).searchParams.has("presenter"))
     throw new Error(`the page's presenter link is ${JSON.stringify(link)}`);
 
   await page.goto(`${server.url}?presenter&speed=0.5`);

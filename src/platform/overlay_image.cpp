@@ -76,20 +76,22 @@ OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int
             place.statusScale = 1;
         const int lineHeight = (cellHeight + 2 * marginY) * place.statusScale;
         const int width = (static_cast<int>(overlay.status.size()) * cellWidth + 2 * marginX) * place.statusScale;
+        const int below = picture.y + picture.height;
+        const PictureRect inBand{picture.x, below + (band - lineHeight) / 2, width, lineHeight};
+        const PictureRect overPicture{picture.x, below - lineHeight, width, lineHeight};
         if (band >= lineHeight)
-            place.statusShown = cut({picture.x, picture.y + picture.height + (band - lineHeight) / 2, width, lineHeight},
-                                    outputWidth, outputHeight, place.status, place.statusFrom);
+            place.statusShown = cut(inBand, outputWidth, outputHeight, place.status, place.statusFrom);
         else if (now < overlay.statusFadesAt)
-            place.statusShown = cut({picture.x, picture.y + picture.height - lineHeight, width, lineHeight}, outputWidth,
-                                    outputHeight, place.status, place.statusFrom);
+            place.statusShown = cut(overPicture, outputWidth, outputHeight, place.status, place.statusFrom);
     }
     if (!overlay.help.empty()) {
         std::size_t longest = 0;
         for (const std::string& line : overlay.help) longest = std::max(longest, line.size());
         const int width = (static_cast<int>(longest) * cellWidth + 2 * marginX) * place.scale;
         const int height = (static_cast<int>(overlay.help.size()) * cellHeight + 2 * marginY) * place.scale;
-        place.helpShown = cut({picture.x + (picture.width - width) / 2, picture.y + (picture.height - height) / 2, width, height},
-                              outputWidth, outputHeight, place.help, place.helpFrom);
+        const PictureRect centred{picture.x + (picture.width - width) / 2, picture.y + (picture.height - height) / 2,
+                                  width, height};
+        place.helpShown = cut(centred, outputWidth, outputHeight, place.help, place.helpFrom);
     }
     return place;
 }

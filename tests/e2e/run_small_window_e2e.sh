@@ -88,7 +88,8 @@ report=()
 for size in 1x1 200x150 400x300 900x150 600x180 460x200 3x700 1x1; do
     IFS=x read -r width height <<<"$size"
     xdotool windowsize --sync "$window" "$width" "$height" || fail "the window could not be made $size"
-    eval "$(xwininfo -id "$window" | awk '/^ *Width:/ { print "shown_width=" $NF } /^ *Height:/ { print "shown_height=" $NF }')"
+    eval "$(xwininfo -id "$window" |
+        awk '/^ *Width:/ { print "shown_width=" $NF } /^ *Height:/ { print "shown_height=" $NF }')"
     sleep 0.5
     expect_running "$size"
     shoot "$work/before"

@@ -74,7 +74,8 @@ public:
             fail(path + ": not a 16/24/32-bit ZPixmap XWD file");
         if (visualClass != trueColor && visualClass != directColor)
             fail(path + ": neither TrueColor nor DirectColor (visual class " + std::to_string(visualClass) + ")");
-        if (bytes_.size() < std::size_t{headerSize} + std::size_t{colourCount} * 12) fail(path + ": colormap cut short");
+        if (bytes_.size() < std::size_t{headerSize} + std::size_t{colourCount} * 12)
+            fail(path + ": colormap cut short");
         if (visualClass == directColor) readColormap(headerSize, colourCount);
         // A 16-bit screen keeps fewer bits of each level; colours are compared as it keeps them.
         for (std::uint32_t mask : masks_) kept_ = kept_ << 8 | (0xFFu << (8 - std::min(8, std::popcount(mask))) & 0xFFu);
@@ -141,7 +142,8 @@ private:
     }
     std::uint32_t bigEndian(std::size_t at, int size) const {
         std::uint32_t value = 0;
-        for (int i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes_[at + static_cast<std::size_t>(i)]);
+        for (int i = 0; i < size; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes_[at + static_cast<std::size_t>(i)]);
         return value;
     }
     std::uint32_t field(int index) const { return bigEndian(static_cast<std::size_t>(index) * 4, 4); }

@@ -219,6 +219,12 @@ bool waitOnConnection(int descriptor, Ticks deadline, Ticks now) {
 // by time alone: focus changes it holds back for a moment, and the quit it
 // queues on SIGINT or SIGTERM.
 constexpr auto quietPumpInterval = std::chrono::milliseconds(50);
+
+// Where the X server offers a DirectColor visual SDL takes it and fills its
+// colormap with levels a step off (on a 16-bit screen black shows as #080008);
+// a TrueColor visual shows the palette exactly. SDL reads the switch from the
+// environment when the display opens; a user's own setting is kept.
+void preferTrueColour() { SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0); }
 }  // namespace
 
 struct SdlPlatform::State {
@@ -321,6 +327,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::stri
                   " free of the limit of " + std::to_string(files->limit) + ", ulimit -n)";
         return nullptr;
     }
+    preferTrueColour();
     int videoStatus = 0;
     {
         QuietStderr quiet;

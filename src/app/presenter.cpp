@@ -64,8 +64,19 @@ private:
             const std::string key = screen_.keys.poll();
             std::optional<Control> control = controlForShiftedArrow(event);
             if (!control) control = controlForKey(key);
-            if (control) controls_.push_back(*control);
+            if (control && !heldSave(event, control)) controls_.push_back(*control);
         }
+    }
+
+    // Holding S asks for one picture, not one for each repeat of the key. A
+    // repeat counts only right behind its own key: SDL takes a key pressed
+    // again within 2 ms of its release, with another key in between, for one.
+    bool heldSave(const KeyEvent& event, std::optional<Control> control) {
+        if (event.kind != KeyEvent::Kind::Down) return false;
+        const bool save = control == Control::SavePicture;
+        const bool held = save && event.repeat && lastDownSaved_;
+        lastDownSaved_ = save;
+        return held;
     }
 
     // Applies the controls fetched since the last look; true when there was any.
@@ -145,6 +156,7 @@ private:
     bool statusFaded_ = false;
     std::string message_;
     std::vector<Control> controls_;
+    bool lastDownSaved_ = false;  // the last key pressed was S
     std::unique_ptr<Raster> toSave_ = std::make_unique<Raster>();  // a whole picture, kept off the stack
 };
 }  // namespace

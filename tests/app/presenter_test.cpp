@@ -393,6 +393,37 @@ TEST(PresenterMode, ASavedFileHoldsThePictureItsNameSaysAndIsSavedOnceAPresent) 
     }
 }
 
+TEST(PresenterMode, SHeldSavesOnePicturePausedOrPlayingButARepeatBehindAnotherKeySaves) {
+    const Reference& reference = referenceAtHalf();
+    for (const bool paused : {true, false}) {
+        PresenterRun run("0.5\r");
+        if (paused) run.keyAt(10.5 / 60, " ");
+        const KeyEvent s{KeyEvent::Kind::Down, Key::S, {}, U's'};
+        run.platform.eventAt(seconds(3 + 1), s);
+        // Two seconds of the key's own repeats, 100 a second.
+        for (int i = 1; i <= 200; ++i)
+            run.platform.eventAt(seconds(3 + 1.5 + i / 100.0), {KeyEvent::Kind::Down, Key::S, {}, U's', true});
+        run.platform.eventAt(seconds(3 + 3.6), {KeyEvent::Kind::Up, Key::S, {}, 0});
+        run.keyAt(4, keys::escape);
+        run.go(true);
+        ASSERT_EQ(1u, run.saver.order.size()) << paused;
+        const std::size_t shownAtS = run.shown[presentAt(run.shown, seconds(3 + 1)) - 1].hash;
+        EXPECT_EQ(paused ? reference.hashes[10] : shownAtS, pictureHash(run.saver.files.begin()->second.pixels()))
+            << paused;
+    }
+    // SDL calls a key pressed again within 2 ms of its release a repeat, even with End pressed in between.
+    PresenterRun run("0.5\r");
+    run.keyAt(10.5 / 60, " ");
+    run.keyAt(1, "s");
+    run.keyAt(1, keys::end);
+    run.platform.eventAt(seconds(3 + 1), {KeyEvent::Kind::Down, Key::S, {}, U's', true});
+    run.keyAt(2, keys::escape);
+    run.go(true);
+    const Timeline& t = reference.timeline;
+    EXPECT_EQ((std::vector<std::string>{pictureFileName(0.5f, t[10], 1), pictureFileName(0.5f, t[t.observationEnd(10)], 1)}),
+              run.saver.order);
+}
+
 TEST(PresenterMode, HelpShowsOnTheOverlayAndEscReachesTheFinalPrompt) {
     PresenterRun run("0.5\r");
     run.keyAt(2, "h");

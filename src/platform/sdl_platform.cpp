@@ -418,7 +418,7 @@ bool SdlKeyEvents::take(const SDL_Event& event, KeyEvents& events) {
         case SDL_KEYUP: {
             const bool down = event.type == SDL_KEYDOWN;
             events.push_back({down ? KeyEvent::Kind::Down : KeyEvent::Kind::Up, keyOf(event.key.keysym),
-                              modifiersOf(event.key.keysym.mod), 0});
+                              modifiersOf(event.key.keysym.mod), 0, event.key.repeat != 0});
             pairing_ = down;
             pairedSym_ = event.key.keysym.sym;
             pairedMod_ = event.key.keysym.mod;

@@ -205,16 +205,14 @@ std::vector<std::vector<int>> fallingOn(int sourceSize, int outputSize) {
         return sources;
     }
     for (int out = 0; out < outputSize; ++out)
-        sources[static_cast<std::size_t>(out)].push_back(static_cast<int>(static_cast<long long>(out) * sourceSize / outputSize));
+        sources[static_cast<std::size_t>(out)].push_back(out * sourceSize / outputSize);
     return sources;
 }
 
-std::size_t pixelAt(int x, int y, Size size) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) + static_cast<std::size_t>(x); }
+std::size_t pixelAt(int x, int y, Size size) { return static_cast<std::size_t>(y * size.width + x); }
 
 // How bright a palette colour looks (luma); no two palette colours tie.
-int brightness(int colour) {
-    return 299 * level(colour, 16) + 587 * level(colour, 8) + 114 * level(colour, 0);
-}
+int brightness(int colour) { return 299 * level(colour, 16) + 587 * level(colour, 8) + 114 * level(colour, 0); }
 
 // The shrunk picture's colour indices worked out pixel by pixel: each output
 // pixel the brightest of the source pixels that fall on it.
@@ -388,7 +386,8 @@ TEST(PictureScaler, ShrinkingKeepsEveryOnePixelLineVisibleAndOnePixelThin) {
             // Along a side that is not shrunk, each output line showing the source line.
             const int sourceSize = line.across ? Raster::height : Raster::width;
             const bool shrunk = count < sourceSize;
-            const auto showing = std::ranges::count_if(fallingOn(sourceSize, count), [&](const std::vector<int>& sources) {
+            const std::vector<std::vector<int>> falling = fallingOn(sourceSize, count);
+            const auto showing = std::count_if(falling.begin(), falling.end(), [&](const std::vector<int>& sources) {
                 return sources == std::vector<int>{line.at};
             });
             EXPECT_EQ(linesOut, shrunk ? 1 : showing);
@@ -398,10 +397,10 @@ TEST(PictureScaler, ShrinkingKeepsEveryOnePixelLineVisibleAndOnePixelThin) {
 
 // The program's own pictures: dials, squares, lines and text.
 TEST(PictureScaler, AShrunkPictureOfTheProgramIsBlackOnlyWhereAllThatFallsOnItIs) {
-    for (const Ticks spaceAt : {seconds(10), seconds(150)}) {
-        const Raster raster = programPictureWithSpaceAt(spaceAt);
+    for (const int spaceAt : {10, 150}) {
+        const Raster raster = programPictureWithSpaceAt(seconds(spaceAt));
         for (const Size& size : shrunkSizes) {
-            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", space at " << spaceAt);
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", space at " << spaceAt << " s");
             const PictureScaler scaler(size.width, size.height, xrgb);
             Output out(size.width, size.height, xrgb);
             scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, out.target());
@@ -412,7 +411,8 @@ TEST(PictureScaler, AShrunkPictureOfTheProgramIsBlackOnlyWhereAllThatFallsOnItIs
                 for (int x = 0; x < size.width; ++x) {
                     bool drawn = false;
                     for (int sy : down[static_cast<std::size_t>(y)])
-                        for (int sx : across[static_cast<std::size_t>(x)]) drawn = drawn || raster.at(sx, sy) != colour::black;
+                        for (int sx : across[static_cast<std::size_t>(x)])
+                            drawn = drawn || raster.at(sx, sy) != colour::black;
                     const bool black = out.at(x, y) == scaler.outputColour(colour::black);
                     ASSERT_EQ(black, !drawn) << x << ", " << y;
                     lit += !black;

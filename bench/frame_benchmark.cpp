@@ -210,7 +210,7 @@ void scaledFullRepaint(benchmark::State& bench) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(scaledFullRepaint)->Args({1024, 768})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(scaledFullRepaint)->Args({1024, 768})->Args({1280, 960})->Args({321, 241})->Args({320, 240})->Unit(benchmark::kMicrosecond);
 
 // As the window does it: the rows that differ from what it shows, in runs
 // joined as they are sent, and of them the columns that changed, each area
@@ -238,7 +238,7 @@ void scaledTypicalFrame(benchmark::State& bench) {
     bench.counters["per_frame"] =
         benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(scaledTypicalFrame)->Args({1024, 768})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(scaledTypicalFrame)->Args({1024, 768})->Args({1280, 960})->Args({321, 241})->Unit(benchmark::kMicrosecond);
 
 // The window's share of every frame of observation 1, as the window does it:
 // compared with what it shows, and the areas that changed scaled into it.

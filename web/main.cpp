@@ -1,6 +1,7 @@
 #include <emscripten.h>
 
 #include <iostream>
+#include <string>
 
 #include "app/options.h"
 #include "app/program.h"
@@ -13,15 +14,29 @@ namespace {
 WebPlatform platform;
 Screen screen(platform);
 WebPictureDownloads pictures;
+
+// clang-format off
+// The link to the other mode, and presenter mode's status line under the canvas;
+// both stay hidden for an address the program refuses.
+EM_JS(void, twinShowModeLink, (const char* query, int presenter), {
+    const link = document.getElementById("presenter-link");
+    link.href = UTF8ToString(query) || location.pathname;
+    link.textContent = presenter ? "normal mode" : "presenter mode";
+    link.hidden = false;
+    document.getElementById("presenter-status").hidden = !presenter;
+});
+// clang-format on
 }  // namespace
 
 int main() {
     screen.onStageChange = &WebPlatform::showStage;
-    const CommandLine line = parsePageQuery(emscripten_run_script_string("location.search"));
+    const std::string query = emscripten_run_script_string("location.search");
+    const CommandLine line = parsePageQuery(query);
     if (line.action == CommandLine::Action::UsageError) {
         platform.showMessage(line.text);
         return usageErrorStatus;
     }
+    twinShowModeLink(otherModeQuery(query).c_str(), line.options.presenter);
     platform.setScaleMode(line.options.scale);
     // An unexpected failure is told on the browser's console, as on the desktop's standard error.
     return runProgramToEnd(screen, std::cerr, line.options, &pictures);

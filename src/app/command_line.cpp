@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,51 @@ void addOption(CLI::App& app, const OptionDefinition& definition, ProgramOptions
         ->check(CLI::Validator([&definition, &options](std::string& text) { return definition.take(text, options); },
                                "", std::string(definition.name)));
 }
+
+bool asksForHelpOrVersion(std::string_view argument) {
+    return argument == "--help" || argument == "-h" || argument == "--version";
+}
+
+// The arguments as read before CLI11 sees them, in order, as getopt reads them.
+struct FirstReading {
+    // Why they are refused where CLI11's own wording would puzzle (a value given to
+    // a flag, an option given twice, an argument after "--"), or empty text.
+    std::string problem;
+    // How many of them CLI11 is to parse: up to "--", or to a request for help or the version, which then wins.
+    std::size_t count = 0;
+};
+
+FirstReading readFirst(std::span<const std::string_view> arguments) {
+    std::vector<std::string_view> given;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (asksForHelpOrVersion(argument)) return {{}, i + 1};
+        if (argument == "--") {
+            if (i + 1 == arguments.size()) return {{}, i};
+            return {quoted(arguments[i + 1]) + " follows \"--\", but the program takes only options", i};
+        }
+        if (!argument.starts_with("--")) continue;
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals).substr(2);
+        const OptionDefinition* definition = optionNamed(name);
+        if (!definition) continue;
+        const std::string shown = "--" + std::string(name);
+        if (definition->valueName.empty() && equals != std::string_view::npos) return {shown + " takes no value", i};
+        if (std::find(given.begin(), given.end(), name) != given.end()) return {shown + " is given more than once", i};
+        given.push_back(name);
+    }
+    return {{}, arguments.size()};
+}
+
+CommandLine usageError(const std::string& problem) {
+    return {CommandLine::Action::UsageError, {}, std::string(programName) + ": " + problem + " (see --help)"};
+}
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
+    const FirstReading first = readFirst(arguments);
+    if (!first.problem.empty()) return usageError(first.problem);
+    arguments = arguments.first(first.count);
     CommandLine line;
     CLI::App app(std::string("A teaching animation of the twin paradox of special relativity: the traveller's\n"
                              "round trip at the speed you choose, as each twin observes it."),
@@ -44,7 +87,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     } catch (const CLI::CallForVersion& version) {
         line = {CommandLine::Action::ShowVersion, {}, std::string(version.what()) + "\n"};
     } catch (const CLI::ParseError& error) {
-        line = {CommandLine::Action::UsageError, {}, std::string(programName) + ": " + error.what() + " (see --help)"};
+        line = usageError(error.what());
     }
     return line;
 }

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,12 +12,24 @@
 #include "platform/sdl/sdl_platform.h"
 #include "screen/screen.h"
 
+namespace {
+// Help or the version on standard output; as in coreutils, a write that fails
+// (a full disk, a closed pipe) is an error.
+int showText(const std::string& text) {
+    errno = 0;
+    std::cout << text << std::flush;
+    if (std::cout) return 0;
+    std::cerr << "twin-paradox: write error" << (errno ? std::string(": ") + std::strerror(errno) : "") << "\n";
+    return 1;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const CommandLine line = parseCommandLine(arguments);
     switch (line.action) {
         case CommandLine::Action::ShowHelp:
-        case CommandLine::Action::ShowVersion: std::cout << line.text; return 0;
+        case CommandLine::Action::ShowVersion: return showText(line.text);
         case CommandLine::Action::UsageError: std::cerr << line.text << "\n"; return usageErrorStatus;
         case CommandLine::Action::Run: break;
     }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "model/trip.h"
 #include "screen/number_conversion.h"
 
 namespace {
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+constexpr std::string_view presenterName = "presenter";
 
 std::string takeWindow(std::string_view, ProgramOptions& options) {
     options.window = true;
@@ -21,6 +23,8 @@ std::string takePresenter(std::string_view, ProgramOptions& options) {
 
 // Checked as the speed prompt checks a typed line.
 std::string takeSpeed(std::string_view text, ProgramOptions& options) {
+    // The prompt reads a blank line as 0; here it is a value left out.
+    if (text.find_first_not_of(' ') == std::string_view::npos) return "no number was given";
     const Conversion speed = convertLine(text);
     if (speed.result == Conversion::Result::Redo) return quoted(text) + " is not a number";
     if (speed.result == Conversion::Result::Overflow || !speedAccepted(speed.value))
@@ -44,7 +48,7 @@ constexpr std::array definitions{
                      "how the picture fills the screen: auto (a whole-number scale where it fills most of the "
                      "height, else the largest sharp fit; the default), integer, or fit",
                      takeScale},
-    OptionDefinition{"presenter", "",
+    OptionDefinition{presenterName, "",
                      "presenter mode: pause, step, jump and slow down the observations; H shows the keys",
                      takePresenter},
 };
@@ -74,16 +78,30 @@ std::string percentDecoded(std::string_view text) {
     return decoded;
 }
 
+std::string fieldName(std::string_view field) { return percentDecoded(field.substr(0, field.find('='))); }
+
+// The fields of a query, empty ones left out, each as written.
+std::vector<std::string_view> fieldsOf(std::string_view query) {
+    if (query.starts_with('?')) query.remove_prefix(1);
+    std::vector<std::string_view> fields;
+    while (!query.empty()) {
+        const std::size_t end = query.find('&');
+        if (const std::string_view field = query.substr(0, end); !field.empty()) fields.push_back(field);
+        if (end == std::string_view::npos) break;
+        query.remove_prefix(end + 1);
+    }
+    return fields;
+}
+
 // Why the field "name" or "name=value" is refused, or empty text once it is taken.
 std::string takeField(std::string_view field, ProgramOptions& options) {
     const std::size_t equals = field.find('=');
-    const std::string name = percentDecoded(field.substr(0, equals));
+    const std::string name = fieldName(field);
     const bool hasValue = equals != std::string_view::npos;
     if (std::find(pageOnlyFields.begin(), pageOnlyFields.end(), name) != pageOnlyFields.end())
         return hasValue ? name + " takes no value" : std::string{};
-    const auto definition = std::find_if(definitions.begin(), definitions.end(),
-                                         [&name](const OptionDefinition& d) { return d.name == name; });
-    if (definition == definitions.end()) return "unknown page option " + quoted(name);
+    const OptionDefinition* definition = optionNamed(name);
+    if (!definition) return "unknown page option " + quoted(name);
     if (definition->valueName.empty() && hasValue) return name + " takes no value";
     if (!definition->valueName.empty() && !hasValue) return name + " needs a value: " + name + "=" +
                                                             std::string(definition->valueName);
@@ -94,17 +112,59 @@ std::string takeField(std::string_view field, ProgramOptions& options) {
 
 std::span<const OptionDefinition> optionDefinitions() { return definitions; }
 
-CommandLine parsePageQuery(std::string_view query) {
-    if (query.starts_with('?')) query.remove_prefix(1);
-    CommandLine line;
-    while (!query.empty()) {
-        const std::size_t end = query.find('&');
-        if (const std::string_view field = query.substr(0, end); !field.empty()) {
-            if (const std::string problem = takeField(field, line.options); !problem.empty())
-                return {CommandLine::Action::UsageError, {}, "twin-paradox: " + problem};
+const OptionDefinition* optionNamed(std::string_view name) {
+    const auto definition = std::find_if(definitions.begin(), definitions.end(),
+                                         [name](const OptionDefinition& d) { return d.name == name; });
+    return definition == definitions.end() ? nullptr : &*definition;
+}
+
+std::string quoted(std::string_view text) {
+    constexpr char digits[] = "0123456789abcdef";
+    std::string shown = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            shown += '\\';
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += digits[byte / 16];
+            shown += digits[byte % 16];
+        } else {
+            shown += c;
         }
-        if (end == std::string_view::npos) break;
-        query.remove_prefix(end + 1);
+    }
+    return shown + "\"";
+}
+
+CommandLine parsePageQuery(std::string_view query) {
+    CommandLine line;
+    std::vector<std::string> names;
+    for (const std::string_view field : fieldsOf(query)) {
+        std::string problem = takeField(field, line.options);
+        std::string name = fieldName(field);
+        if (problem.empty() && std::find(names.begin(), names.end(), name) != names.end())
+            problem = name + " is given more than once";
+        if (!problem.empty()) return {CommandLine::Action::UsageError, {}, "twin-paradox: " + problem};
+        names.push_back(std::move(name));
     }
     return line;
+}
+
+std::string otherModeQuery(std::string_view query) {
+    std::string other;
+    bool presenter = false;
+    for (const std::string_view field : fieldsOf(query)) {
+        if (fieldName(field) == presenterName) {
+            presenter = true;
+            continue;
+        }
+        other += (other.empty() ? "?" : "&") + std::string(field);
+    }
+    if (!presenter) other += (other.empty() ? "?" : "&") + std::string(presenterName);
+    return other;
 }

@@ -31,6 +31,13 @@ struct OptionDefinition {
 // Every option, in the order the help lists them.
 std::span<const OptionDefinition> optionDefinitions();
 
+// The option of that name (without "--"), or null.
+const OptionDefinition* optionNamed(std::string_view name);
+
+// A value as a message shows it: in double quotes, with quotes, backslashes and
+// control characters escaped (\n, \x00), so that the message stays one line.
+std::string quoted(std::string_view text);
+
 // The command line or page address read: run with the options, or show `text` and exit.
 struct CommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, UsageError };
@@ -46,5 +53,10 @@ inline constexpr int usageErrorStatus = 2;
 // Reads a page address's query ("?speed=0.5&window"): each field is an option's
 // name, with "=value" for an option that takes one; percent-escapes and '+' decoded.
 // "touch" is the page's own field (its touch controls from the start): taken, and left to the page.
-// Gives Run or UsageError.
+// A field given twice is refused. Gives Run or UsageError.
 CommandLine parsePageQuery(std::string_view query);
+
+// The query of the page's link to the other mode, for a query parsePageQuery takes:
+// the same fields, each as written, without presenter, or with presenter added as
+// the flag it is. "?" and the fields, or empty text when none are left.
+std::string otherModeQuery(std::string_view query);

@@ -1,6 +1,8 @@
 #include "display/overlay_image.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "screen/font.h"
 
@@ -24,6 +26,14 @@ void drawCharacter(OverlayImage& image, int left, int top, char c, int scale, st
             }
         }
 }
+
+// Cuts a panel placed at `panel` to the output: its part there, and the same
+// part of its image. False when nothing of it is left.
+bool cut(PictureRect panel, int outputWidth, int outputHeight, PictureRect& onto, PictureRect& from) {
+    onto = clipToOutput(panel, outputWidth, outputHeight);
+    from = {onto.x - panel.x, onto.y - panel.y, onto.width, onto.height};
+    return !isEmpty(onto);
+}
 }  // namespace
 
 OverlayImage renderTextPanel(const std::vector<std::string>& lines, int scale, std::uint32_t ink, std::uint32_t paper) {
@@ -41,6 +51,19 @@ OverlayImage renderTextPanel(const std::vector<std::string>& lines, int scale, s
     return image;
 }
 
+PictureRect clipToOutput(PictureRect rect, int outputWidth, int outputHeight) {
+    // In 64 bits: a far-off rectangle must not wrap round onto the output.
+    const auto span = [](int start, int size, int limit) {
+        const std::int64_t first = std::clamp<std::int64_t>(start, 0, limit);
+        const std::int64_t end = std::clamp<std::int64_t>(std::int64_t{start} + size, first, limit);
+        return std::pair{static_cast<int>(first), static_cast<int>(end - first)};
+    };
+    const auto [x, width] = span(rect.x, rect.width, std::max(0, outputWidth));
+    const auto [y, height] = span(rect.y, rect.height, std::max(0, outputHeight));
+    if (width == 0 || height == 0) return {};
+    return {x, y, width, height};
+}
+
 OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int outputHeight, PictureRect picture,
                               Ticks now) {
     OverlayPlacement place;
@@ -53,22 +76,22 @@ OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int
             place.statusScale = 1;
         const int lineHeight = (cellHeight + 2 * marginY) * place.statusScale;
         const int width = (static_cast<int>(overlay.status.size()) * cellWidth + 2 * marginX) * place.statusScale;
-        if (band >= lineHeight) {
-            place.statusShown = true;
-            place.status = {picture.x, picture.y + picture.height + (band - lineHeight) / 2, width, lineHeight};
-        } else if (now < overlay.statusFadesAt) {
-            place.statusShown = true;
-            place.status = {picture.x, picture.y + picture.height - lineHeight, width, lineHeight};
-        }
-        place.status.width = std::min(place.status.width, outputWidth - place.status.x);
+        const int below = picture.y + picture.height;
+        const PictureRect inBand{picture.x, below + (band - lineHeight) / 2, width, lineHeight};
+        const PictureRect overPicture{picture.x, below - lineHeight, width, lineHeight};
+        if (band >= lineHeight)
+            place.statusShown = cut(inBand, outputWidth, outputHeight, place.status, place.statusFrom);
+        else if (now < overlay.statusFadesAt)
+            place.statusShown = cut(overPicture, outputWidth, outputHeight, place.status, place.statusFrom);
     }
     if (!overlay.help.empty()) {
         std::size_t longest = 0;
         for (const std::string& line : overlay.help) longest = std::max(longest, line.size());
         const int width = (static_cast<int>(longest) * cellWidth + 2 * marginX) * place.scale;
         const int height = (static_cast<int>(overlay.help.size()) * cellHeight + 2 * marginY) * place.scale;
-        place.helpShown = true;
-        place.help = {picture.x + (picture.width - width) / 2, picture.y + (picture.height - height) / 2, width, height};
+        const PictureRect centred{picture.x + (picture.width - width) / 2, picture.y + (picture.height - height) / 2,
+                                  width, height};
+        place.helpShown = cut(centred, outputWidth, outputHeight, place.help, place.helpFrom);
     }
     return place;
 }

@@ -20,13 +20,16 @@ struct OverlayImage {
 // times `scale`, with half a cell of margin.
 OverlayImage renderTextPanel(const std::vector<std::string>& lines, int scale, std::uint32_t ink, std::uint32_t paper);
 
+// Each panel's rectangle is the part of it that lies on the output, and its
+// `From` rectangle, of the same size, the same part of the panel's image: a
+// panel larger than a small output shows only its middle.
 struct OverlayPlacement {
     int scale = 1;        // of the help panel: the picture's own text size
     int statusScale = 1;  // of the status, smaller where only that fits the band
     bool statusShown = false;
-    PictureRect status;
+    PictureRect status, statusFrom;
     bool helpShown = false;
-    PictureRect help;
+    PictureRect help, helpFrom;
     friend bool operator==(const OverlayPlacement&, const OverlayPlacement&) = default;
 };
 
@@ -34,9 +37,14 @@ struct OverlayPlacement {
 // `picture`: the status in the band below the picture when it is tall enough
 // (there it stays, at the picture's text size or else the font's own),
 // otherwise over the picture's bottom left until it fades; the help panel
-// centred on the picture.
+// centred on the picture. A panel that falls wholly off the output is not shown.
 OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int outputHeight, PictureRect picture,
                               Ticks now);
+
+// The part of a rectangle that lies on an output of the given size; empty
+// (width and height 0) when none of it does.
+PictureRect clipToOutput(PictureRect rect, int outputWidth, int outputHeight);
+inline bool isEmpty(const PictureRect& rect) { return rect.width <= 0 || rect.height <= 0; }
 
 // The overlay to show and its panels, drawn once for the scales they are shown
 // at: what a window needs to put them on its output frame after frame.

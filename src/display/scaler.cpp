@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <numeric>
 
 #include "screen/palette.h"
 #include "screen/raster.h"
@@ -19,6 +20,9 @@ std::uint32_t mixRgb(std::uint32_t first, std::uint32_t second, std::uint32_t sh
     const std::uint32_t green = ((first & 0x00FF00u) * share + (second & 0x00FF00u) * rest) >> 8;
     return (redBlue & 0xFF00FFu) | (green & 0x00FF00u);
 }
+
+// How bright a 0x00RRGGBB colour looks, as luma weighs the channels.
+std::uint32_t luma(std::uint32_t rgb) { return 299 * (rgb >> 16 & 0xFF) + 587 * (rgb >> 8 & 0xFF) + 114 * (rgb & 0xFF); }
 
 bool isXrgb(const PixelFormat& format) {
     return format.bytesPerPixel == 4 && format.redMask == 0x00FF0000u && format.greenMask == 0x0000FF00u &&
@@ -40,6 +44,9 @@ PictureScaler::PictureScaler(int width, int height, PixelFormat format)
       firstColumn_(Raster::width + 1, width_),
       firstReaching_(Raster::height, height_),
       lastReaching_(Raster::height, -1),
+      shrunk_(width_ < Raster::width || height_ < Raster::height),
+      columnSources_(sourcesTaken(Raster::width, width_)),
+      rowSources_(sourcesTaken(Raster::height, height_)),
       red_(channelUnder(format.redMask)),
       green_(channelUnder(format.greenMask)),
       blue_(channelUnder(format.blueMask)),
@@ -48,6 +55,16 @@ PictureScaler::PictureScaler(int width, int height, PixelFormat format)
         rgb_[i] = paletteRgb(i);
         pixel_[i] = toOutput(rgb_[i]);
     }
+    std::array<int, 16> byBrightness;
+    std::iota(byBrightness.begin(), byBrightness.end(), 0);
+    std::stable_sort(byBrightness.begin(), byBrightness.end(),
+                     [&](int one, int other) { return luma(rgb_[one]) < luma(rgb_[other]); });
+    for (std::size_t place = 0; place < 16; ++place) {
+        brightness_[byBrightness[place]] = static_cast<std::uint8_t>(place);
+        pixelOfBrightness_[place] = pixel_[byBrightness[place]];
+    }
+    // What follows serves an enlarged picture only.
+    if (shrunk_) return;
     for (int x = width_ - 1; x >= 0; --x) firstColumn_[columns_[static_cast<std::size_t>(x)].source] = x;
     for (int source = Raster::width - 1; source >= 0; --source)
         firstColumn_[static_cast<std::size_t>(source)] =
@@ -67,11 +84,6 @@ std::vector<PictureScaler::Step> PictureScaler::steps(int sourceSize, int output
     const long long n = sourceSize, d = outputSize;
     for (long long out = 0; out < d; ++out) {
         Step& step = result[static_cast<std::size_t>(out)];
-        if (d < n) {
-            // Shrinking: the source pixel under the output pixel's centre.
-            step.source = static_cast<std::uint16_t>((2 * out + 1) * n / (2 * d));
-            continue;
-        }
         // Output pixel [out, out + 1) covers source [out * n / d, (out + 1) * n / d).
         const long long source = out * n / d;
         // How much of the output pixel lies before the source pixel's right edge, in units of 1/n.
@@ -82,10 +94,37 @@ std::vector<PictureScaler::Step> PictureScaler::steps(int sourceSize, int output
     return result;
 }
 
+std::vector<RowSpan> PictureScaler::sourcesTaken(int sourceSize, int outputSize) {
+    std::vector<RowSpan> result(static_cast<std::size_t>(outputSize));
+    const long long n = sourceSize, d = outputSize;
+    if (d >= n) {
+        for (long long out = 0; out < d; ++out) {
+            const auto source = static_cast<int>(out * n / d);
+            result[static_cast<std::size_t>(out)] = {source, source};
+        }
+        return result;
+    }
+    // Each source pixel falls on the output pixel under its centre; as an
+    // output pixel is narrower than a source pixel, each takes at least one.
+    for (long long source = n - 1; source >= 0; --source) {
+        RowSpan& taken = result[static_cast<std::size_t>((2 * source + 1) * d / (2 * n))];
+        if (taken.empty()) taken.last = static_cast<int>(source);
+        taken.first = static_cast<int>(source);
+    }
+    return result;
+}
+
+RowSpan PictureScaler::takersOf(const std::vector<RowSpan>& taken, int first, int last) {
+    const auto from = std::partition_point(taken.begin(), taken.end(), [&](RowSpan span) { return span.last < first; });
+    const auto to = std::partition_point(taken.begin(), taken.end(), [&](RowSpan span) { return span.first <= last; });
+    return {static_cast<int>(from - taken.begin()), static_cast<int>(to - taken.begin()) - 1};
+}
+
 RowSpan PictureScaler::rowsReached(int firstRow, int lastRow) const {
     firstRow = std::max(firstRow, 0);
     lastRow = std::min(lastRow, Raster::height - 1);
     if (lastRow < firstRow) return {};
+    if (shrunk_) return takersOf(rowSources_, firstRow, lastRow);
     int first = height_, last = -1;
     for (int source = firstRow; source <= lastRow; ++source) {
         first = std::min(first, firstReaching_[static_cast<std::size_t>(source)]);
@@ -98,16 +137,13 @@ ColumnSpan PictureScaler::columnsReached(int firstColumn, int lastColumn) const 
     firstColumn = std::max(firstColumn, 0);
     lastColumn = std::min(lastColumn, Raster::width - 1);
     if (lastColumn < firstColumn) return {};
+    if (shrunk_) return takersOf(columnSources_, firstColumn, lastColumn);
     int first = firstColumn_[static_cast<std::size_t>(firstColumn)];
     // The column before it reaches in when it crosses the edge.
     if (first > 0 && columns_[static_cast<std::size_t>(first) - 1].weight < wholeShare &&
         columns_[static_cast<std::size_t>(first) - 1].source + 1 == firstColumn)
         --first;
     const int last = firstColumn_[static_cast<std::size_t>(lastColumn) + 1] - 1;
-    if (last < first) {
-        // Shrunk: the source columns may fall between two output columns.
-        return {std::min(first, width_ - 1), std::min(first, width_ - 1)};
-    }
     return {first, last};
 }
 
@@ -162,10 +198,59 @@ int runEnd(const std::uint8_t* row, int from, int limit, std::uint8_t colour) {
 }
 }  // namespace
 
-void PictureScaler::writeShrunkRow(const std::uint8_t* indices, ColumnSpan columns, void* out) const {
+void PictureScaler::writeShrunkRow(const std::uint8_t* indices, RowSpan sourceRows, ColumnSpan columns,
+                                   void* out) const {
+    // Down the rows first: each source column's brightest colour over them.
+    // Most of the picture is black, and 8 columns black in every row are
+    // told at once.
+    const int firstSource = columnSources_[static_cast<std::size_t>(columns.first)].first;
+    const int endSource = columnSources_[static_cast<std::size_t>(columns.last)].last + 1;
+    std::array<std::uint8_t, Raster::width> brightest;
+    const auto sourceRow = [&](int y) { return indices + static_cast<std::size_t>(y) * Raster::width; };
+    const auto brightestDown = [&](int x) {
+        std::uint8_t place = 0;
+        for (int y = sourceRows.first; y <= sourceRows.last; ++y) place = std::max(place, brightness_[sourceRow(y)[x] & 15u]);
+        brightest[static_cast<std::size_t>(x)] = place;
+    };
+    int x = firstSource;
+    for (; x + 8 <= endSource; x += 8) {
+        std::uint64_t any = 0;
+        for (int y = sourceRows.first; y <= sourceRows.last; ++y) {
+            std::uint64_t word;
+            std::memcpy(&word, sourceRow(y) + x, sizeof word);
+            any |= word;
+        }
+        if (any == 0)
+            std::memset(brightest.data() + x, 0, 8);
+        else
+            for (int i = x; i < x + 8; ++i) brightestDown(i);
+    }
+    for (; x < endSource; ++x) brightestDown(x);
+    // Then across, where the output columns inside a black run of source
+    // columns are told at once.
+    const auto blackUpTo = [&](int column) {
+        const int first = columnSources_[static_cast<std::size_t>(column)].first;
+        if (brightest[static_cast<std::size_t>(first)] != 0) return column;
+        const int end = runEnd(brightest.data(), first, endSource, 0);
+        const auto taken = columnSources_.begin();
+        return static_cast<int>(std::partition_point(taken + column, taken + columns.last + 1,
+                                                     [&](RowSpan span) { return span.last < end; }) -
+                                taken);
+    };
     withPixelType(format_, [&]<typename Pixel>() {
-        for (int x = columns.first; x <= columns.last; ++x)
-            fill<Pixel>(out, x, 1, pixel_[indices[columns_[static_cast<std::size_t>(x)].source] & 15u]);
+        for (int column = columns.first; column <= columns.last;) {
+            if (const int blackEnd = blackUpTo(column); blackEnd > column) {
+                fill<Pixel>(out, column, blackEnd - column, pixelOfBrightness_[0]);
+                column = blackEnd;
+                continue;
+            }
+            const RowSpan across = columnSources_[static_cast<std::size_t>(column)];
+            std::uint8_t place = brightest[static_cast<std::size_t>(across.first)];
+            for (int source = across.first + 1; source <= across.last; ++source)
+                place = std::max(place, brightest[static_cast<std::size_t>(source)]);
+            fill<Pixel>(out, column, 1, pixelOfBrightness_[place]);
+            ++column;
+        }
     });
 }
 
@@ -297,9 +382,9 @@ void PictureScaler::scaleRows(const std::uint8_t* indices, RowSpan rows, ColumnS
     const auto rowBytes =
         static_cast<std::size_t>(columns.last - columns.first + 1) * static_cast<std::size_t>(format_.bytesPerPixel);
     const std::ptrdiff_t skipped = static_cast<std::ptrdiff_t>(columns.first) * format_.bytesPerPixel;
-    if (height_ < Raster::height || width_ < Raster::width) {
+    if (shrunk_) {
         for (int y = rows.first; y <= rows.last; ++y)
-            writeShrunkRow(sourceRow(rows_[static_cast<std::size_t>(y)].source), columns,
+            writeShrunkRow(indices, rowSources_[static_cast<std::size_t>(y)], columns,
                            base + static_cast<std::ptrdiff_t>(target.top + y) * target.pitch);
         return;
     }

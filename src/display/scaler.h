@@ -31,7 +31,9 @@ struct ScaleTarget {
 // source pixel takes its exact colour and a pixel across an edge takes the
 // area-weighted mix of the two (or, at a corner, four) source pixels it
 // covers, so a fractional scale stays sharp; at a whole-number scale this is
-// plain pixel repetition. Shrunk, each output pixel takes the nearest source pixel.
+// plain pixel repetition. Shrunk, each source pixel falls on one output pixel,
+// which takes the brightest colour of those that fall on it, so that a line
+// one pixel wide stays visible; it is black only where they all are.
 class PictureScaler {
 public:
     PictureScaler(int width, int height, PixelFormat format);
@@ -53,13 +55,19 @@ public:
     std::uint32_t outputColour(int colour) const;
 
 private:
-    // One output column or row: the source pixel it starts in and that pixel's
-    // share of it in 256ths; the rest comes from the next source pixel.
+    // Enlarged, one output column or row: the source pixel it starts in and
+    // that pixel's share of it in 256ths; the rest comes from the next one.
     struct Step {
         std::uint16_t source = 0;
         std::uint16_t weight = 256;
     };
     static std::vector<Step> steps(int sourceSize, int outputSize);
+    // Shrunk, the source pixels each output column or row takes its colour
+    // from: along a shrunk side a run of them, each source pixel in exactly
+    // one run; along a side that is not, the one it starts in.
+    static std::vector<RowSpan> sourcesTaken(int sourceSize, int outputSize);
+    // The output pixels whose sources reach into [first, last] (the sources in order).
+    static RowSpan takersOf(const std::vector<RowSpan>& taken, int first, int last);
 
     // Writes one output row mixed from source rows `upper` and `lower`, `share`
     // 256ths of `upper` (256: `lower` is not read).
@@ -70,7 +78,7 @@ private:
     template <typename Pixel>
     void mixRows(const std::uint8_t* upper, const std::uint8_t* lower, std::uint32_t share, ColumnSpan columns,
                  void* out) const;
-    void writeShrunkRow(const std::uint8_t* indices, ColumnSpan columns, void* out) const;
+    void writeShrunkRow(const std::uint8_t* indices, RowSpan sourceRows, ColumnSpan columns, void* out) const;
 
     // Where an 8-bit channel goes in an output pixel: its low bits dropped,
     // then shifted under its mask.
@@ -88,7 +96,12 @@ private:
     // (for the column past the last: the output width).
     std::vector<int> firstColumn_;
     std::vector<int> firstReaching_, lastReaching_;
+    bool shrunk_ = false;
+    std::vector<RowSpan> columnSources_, rowSources_;
     std::uint32_t rgb_[16] = {}, pixel_[16] = {};
+    // Each colour's place from dark to bright, and the output pixel of each place.
+    std::uint8_t brightness_[16] = {};
+    std::uint32_t pixelOfBrightness_[16] = {};
     Channel red_, green_, blue_;
     bool xrgb_ = false;
     // One output row of a source row scaled alone, where no output row holds

@@ -1,8 +1,8 @@
 #include "presenter/playback.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "screen/picture_saver.h"
@@ -64,22 +64,43 @@ private:
             const std::string key = screen_.keys.poll();
             std::optional<Control> control = controlForShiftedArrow(event);
             if (!control) control = controlForKey(key);
-            if (control) controls_.push_back(*control);
+            if (control && !heldSave(event, control)) controls_.push_back(*control);
         }
+    }
+
+    // Holding S asks for one picture, not one for each repeat of the key. A
+    // repeat counts only right behind its own key: SDL takes a key pressed
+    // again within 2 ms of its release, with another key in between, for one.
+    bool heldSave(const KeyEvent& event, std::optional<Control> control) {
+        if (event.kind != KeyEvent::Kind::Down) return false;
+        const bool save = control == Control::SavePicture;
+        const bool held = save && event.repeat && lastDownSaved_;
+        lastDownSaved_ = save;
+        return held;
     }
 
     // Applies the controls fetched since the last look; true when there was any.
     bool takeControls() {
         bool any = false;
-        for (const Control control : std::exchange(controls_, {})) {
+        // A picture is saved at most once between two presents: an S queued
+        // behind another for the same picture, held or typed during the save, adds nothing.
+        std::vector<std::size_t> saved;
+        // Grows while saving, by the keys that arrived meanwhile.
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            const Control control = controls_[i];
             any = true;
-            message_.clear();
             if (control == Control::SavePicture) {
+                if (std::find(saved.begin(), saved.end(), play_.picture) != saved.end()) continue;
+                saved.push_back(play_.picture);
+                message_.clear();
                 savePicture();
+                fetchControls();
             } else {
+                message_.clear();
                 play_ = applyControl(recording_->timeline, play_, control);
             }
         }
+        controls_.clear();
         screen_.keys.lowerSignal();
         if (any) {
             lastControl_ = screen_.platform.now();
@@ -88,10 +109,14 @@ private:
         return any;
     }
 
+    // The picture is the recording's, by its index: the screen may still hold
+    // the one before the controls applied in this look.
     void savePicture() {
         const TimelineEntry& entry = recording_->timeline[play_.picture];
+        cursor_.seek(play_.picture);
+        copyChangedRows(cursor_.picture(), *toSave_);
         const float beta = state_.beta;
-        message_ = saver_.save(screen_.raster, [&](int attempt) { return pictureFileName(beta, entry, attempt); });
+        message_ = saver_.save(*toSave_, [&](int attempt) { return pictureFileName(beta, entry, attempt); });
     }
 
     void show() {
@@ -129,6 +154,8 @@ private:
     bool statusFaded_ = false;
     std::string message_;
     std::vector<Control> controls_;
+    bool lastDownSaved_ = false;  // the last key pressed was S
+    std::unique_ptr<Raster> toSave_ = std::make_unique<Raster>();  // a whole picture, kept off the stack
 };
 }  // namespace
 

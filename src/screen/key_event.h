@@ -34,6 +34,7 @@ struct KeyEvent {
     Key key = Key::Other;
     Modifiers modifiers;
     char32_t character = 0;  // the character the key typed; 0 for none
+    bool repeat = false;     // a Down the key sent again by itself, as it is held
 };
 
 using KeyEvents = std::deque<KeyEvent>;

@@ -76,7 +76,9 @@ TEST(CommandLine, SpeedRefusesWhatThePromptWouldNotRunWith) {
         {"1", "twin-paradox: --speed: \"1\" lies outside 0.1 to 0.9999 (see --help)"},
         {"0.99995", "twin-paradox: --speed: \"0.99995\" lies outside 0.1 to 0.9999 (see --help)"},
         {"1e99", "twin-paradox: --speed: \"1e99\" lies outside 0.1 to 0.9999 (see --help)"},
-        {"", "twin-paradox: --speed: \"\" lies outside 0.1 to 0.9999 (see --help)"},
+        {"", "twin-paradox: --speed: no number was given (see --help)"},
+        {"  ", "twin-paradox: --speed: no number was given (see --help)"},
+        {"0.5\x1b[0m", "twin-paradox: --speed: \"0.5\\x1b[0m\" is not a number (see --help)"},
         {"half", "twin-paradox: --speed: \"half\" is not a number (see --help)"},
         {"0.5c", "twin-paradox: --speed: \"0.5c\" is not a number (see --help)"},
         {"0,5", "twin-paradox: --speed: \"0,5\" is not a number (see --help)"},
@@ -128,8 +130,8 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheArgument) {
         {{"-x"}, "twin-paradox: The following argument was not expected: -x (see --help)"},
         {{"0.5"}, "twin-paradox: The following argument was not expected: 0.5 (see --help)"},
         {{"--speed"}, "twin-paradox: --speed: 1 required BETA missing (see --help)"},
-        {{"--speed", "0.5", "--speed", "0.6"}, "twin-paradox: --speed: At Most 1 required but received 2 (see --help)"},
-        {{"--window=no"}, "twin-paradox: window was given a disallowed flag override (see --help)"},
+        {{"--speed", "0.5", "--speed", "0.6"}, "twin-paradox: --speed is given more than once (see --help)"},
+        {{"--window=no"}, "twin-paradox: --window takes no value (see --help)"},
     };
     for (const auto& c : cases) {
         const CommandLine line = parsed(c.arguments);
@@ -138,4 +140,66 @@ TEST(CommandLine, UsageErrorsAreOneLineNamingTheArgument) {
         EXPECT_FALSE(line.options.speed.has_value()) << c.line;
         EXPECT_FALSE(line.options.window) << c.line;
     }
+}
+
+TEST(CommandLine, AFlagGivenAValueIsRefusedByName) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        const char* line;
+    } cases[] = {
+        {{"--window=1"}, "twin-paradox: --window takes no value (see --help)"},
+        {{"--window=false"}, "twin-paradox: --window takes no value (see --help)"},
+        {{"--window="}, "twin-paradox: --window takes no value (see --help)"},
+        {{"--speed", "0.5", "--presenter=0"}, "twin-paradox: --presenter takes no value (see --help)"},
+        // Read in order, as getopt reads: the first refusal is the one told.
+        {{"--presenter=yes", "--window=1"}, "twin-paradox: --presenter takes no value (see --help)"},
+        {{"--window=1", "--help"}, "twin-paradox: --window takes no value (see --help)"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsed(c.arguments);
+        EXPECT_EQ(CommandLine::Action::UsageError, line.action) << c.line;
+        EXPECT_EQ(c.line, line.text);
+    }
+    EXPECT_EQ(CommandLine::Action::ShowHelp, parsed({"--help", "--window=1"}).action);
+}
+
+TEST(CommandLine, AnOptionGivenTwiceIsRefused) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        const char* line;
+    } cases[] = {
+        {{"--window", "--window"}, "twin-paradox: --window is given more than once (see --help)"},
+        {{"--presenter", "--window", "--presenter"}, "twin-paradox: --presenter is given more than once (see --help)"},
+        {{"--speed=0.5", "--speed", "0.6"}, "twin-paradox: --speed is given more than once (see --help)"},
+        {{"--speed", "0.5", "--speed=0.5"}, "twin-paradox: --speed is given more than once (see --help)"},
+        {{"--scale", "fit", "--scale=integer"}, "twin-paradox: --scale is given more than once (see --help)"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsed(c.arguments);
+        EXPECT_EQ(CommandLine::Action::UsageError, line.action) << c.line;
+        EXPECT_EQ(c.line, line.text);
+    }
+}
+
+TEST(CommandLine, DoubleDashEndsTheOptionsAndNothingMayFollowIt) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        const char* line;
+    } refused[] = {
+        {{"--", "--window"}, "twin-paradox: \"--window\" follows \"--\", but the program takes only options (see --help)"},
+        {{"--window", "--", "0.5"}, "twin-paradox: \"0.5\" follows \"--\", but the program takes only options (see --help)"},
+        {{"--", "--help"}, "twin-paradox: \"--help\" follows \"--\", but the program takes only options (see --help)"},
+        {{"--", "--"}, "twin-paradox: \"--\" follows \"--\", but the program takes only options (see --help)"},
+    };
+    for (const auto& c : refused) {
+        const CommandLine line = parsed(c.arguments);
+        EXPECT_EQ(CommandLine::Action::UsageError, line.action) << c.line;
+        EXPECT_EQ(c.line, line.text);
+    }
+    EXPECT_EQ(CommandLine::Action::Run, parsed({"--"}).action);
+    const CommandLine ended = parsed({"--window", "--speed", "0.5", "--"});
+    ASSERT_EQ(CommandLine::Action::Run, ended.action) << ended.text;
+    EXPECT_TRUE(ended.options.window);
+    EXPECT_EQ(0.5f, ended.options.speed.value_or(-1));
+    EXPECT_EQ(CommandLine::Action::ShowHelp, parsed({"--help", "--", "--window"}).action);
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <utility>
+
 #include "display/overlay_image.h"
 
 TEST(OverlayImage, TextPanelDrawsTheFontsGlyphsScaled) {
@@ -37,4 +42,108 @@ TEST(OverlayImage, StatusStaysInTheBandAndFadesOverThePicture) {
     overlay.help = {"ab", "cd"};
     const OverlayPlacement help = placeOverlay(overlay, 640, 480, {0, 0, 640, 480}, Ticks(0));
     EXPECT_EQ((PictureRect{(640 - 24) / 2, (480 - 40) / 2, 24, 40}), help.help);
+}
+
+TEST(OverlayImage, ClipToOutputKeepsOnlyThePartOnTheOutput) {
+    constexpr int big = std::numeric_limits<int>::max();
+    const struct {
+        PictureRect rect;
+        int width, height;
+        PictureRect expected;
+    } cases[] = {
+        {{10, 20, 30, 40}, 640, 480, {10, 20, 30, 40}},
+        {{-64, -25, 328, 200}, 200, 150, {0, 0, 200, 150}},
+        {{286, -25, 328, 200}, 900, 150, {286, 0, 328, 150}},
+        {{620, 470, 56, 24}, 640, 480, {620, 470, 20, 10}},
+        {{-56, 0, 56, 24}, 640, 480, {}},
+        {{640, 0, 10, 10}, 640, 480, {}},
+        {{0, 480, 10, 10}, 640, 480, {}},
+        {{0, 0, 10, 10}, 0, 0, {}},
+        {{5, 5, -3, 4}, 640, 480, {}},
+        {{big - 1, big - 1, big, big}, 640, 480, {}},
+        {{-big, -big, big, big}, 640, 480, {}},
+        {{-10, -big, 30, big}, 640, 480, {}},
+        {{-10, -big + 5, 30, big}, 640, 480, {0, 0, 20, 5}},
+        {{-10, -10, big, big}, 1, 1, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, clipToOutput(c.rect, c.width, c.height))
+            << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height << " on " << c.width << "x"
+            << c.height;
+}
+
+// On every output, however small, each panel shown lies wholly on it and is
+// drawn from the same part of its image; the help is its middle part.
+TEST(OverlayImage, PanelsStayOnOutputsOfEverySize) {
+    ScreenOverlay overlay;
+    overlay.status = "PAUSED  observation 1  12.34 s";
+    overlay.statusFadesAt = Ticks(100);
+    overlay.help.assign(12, std::string(40, 'x'));
+    const std::pair<int, int> sizes[] = {{1, 1},     {2, 1},     {1, 2},     {3, 3},     {40, 30},    {100, 2000},
+                                         {200, 150}, {321, 241}, {400, 300}, {460, 200}, {600, 180},  {639, 479},
+                                         {640, 480}, {900, 150}, {2000, 90}, {1280, 1024}, {1920, 1080}, {7680, 4320}};
+    for (const auto& [width, height] : sizes)
+        for (ScaleMode mode : {ScaleMode::automatic, ScaleMode::integer, ScaleMode::fit})
+            for (Ticks now : {Ticks(0), Ticks(100)}) {
+                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " mode " +
+                             std::to_string(static_cast<int>(mode)) + " at " + std::to_string(now.count()));
+                const PictureRect picture = picturePlacement(width, height, mode);
+                OverlayPanels panels;
+                panels.set(overlay);
+                const OverlayPlacement place = panels.place(width, height, picture, now);
+                const auto check = [&](const PictureRect& onto, const PictureRect& from, const OverlayImage& image) {
+                    EXPECT_FALSE(isEmpty(onto));
+                    EXPECT_GE(onto.x, 0);
+                    EXPECT_GE(onto.y, 0);
+                    EXPECT_LE(onto.x + onto.width, width);
+                    EXPECT_LE(onto.y + onto.height, height);
+                    EXPECT_EQ(onto.width, from.width);
+                    EXPECT_EQ(onto.height, from.height);
+                    EXPECT_GE(from.x, 0);
+                    EXPECT_GE(from.y, 0);
+                    EXPECT_LE(from.x + from.width, image.width);
+                    EXPECT_LE(from.y + from.height, image.height);
+                };
+                // The help is centred on the picture, which is never empty: some of it always shows.
+                ASSERT_TRUE(place.helpShown);
+                check(place.help, place.helpFrom, panels.help());
+                // The picture is centred on the output, so the help is cut alike on either side.
+                const int cutLeft = place.helpFrom.x;
+                const int cutRight = panels.help().width - cutLeft - place.helpFrom.width;
+                const int cutTop = place.helpFrom.y;
+                const int cutBottom = panels.help().height - cutTop - place.helpFrom.height;
+                EXPECT_LE(std::abs(cutLeft - cutRight), 2);
+                EXPECT_LE(std::abs(cutTop - cutBottom), 2);
+                if (place.statusShown) check(place.status, place.statusFrom, panels.status());
+                // Over the picture before it fades, in the band whenever one holds it.
+                if (now == Ticks(0)) {
+                    EXPECT_TRUE(place.statusShown);
+                }
+            }
+}
+
+TEST(OverlayImage, SmallOutputsShowThePanelsPartThatFits) {
+    ScreenOverlay overlay;
+    overlay.status = "PAUSED";
+    overlay.statusFadesAt = Ticks(100);
+    overlay.help.assign(12, std::string(40, 'x'));  // 328 x 200 at the font's own size
+    // 200 x 150 holds the picture shrunk to all of it: the help's middle shows.
+    const OverlayPlacement small = placeOverlay(overlay, 200, 150, {0, 0, 200, 150}, Ticks(0));
+    EXPECT_EQ((PictureRect{0, 0, 200, 150}), small.help);
+    EXPECT_EQ((PictureRect{64, 25, 200, 150}), small.helpFrom);
+    EXPECT_EQ((PictureRect{0, 150 - 24, 56, 24}), small.status);
+    EXPECT_EQ((PictureRect{0, 0, 56, 24}), small.statusFrom);
+    // 900 x 150: wide enough for the help, too low for it.
+    const OverlayPlacement wide = placeOverlay(overlay, 900, 150, {350, 0, 200, 150}, Ticks(0));
+    EXPECT_EQ((PictureRect{286, 0, 328, 150}), wide.help);
+    EXPECT_EQ((PictureRect{0, 25, 328, 150}), wide.helpFrom);
+    // 40 x 30: the status is cut at the right edge and at the top.
+    const OverlayPlacement tiny = placeOverlay(overlay, 40, 30, {0, 0, 40, 30}, Ticks(0));
+    EXPECT_EQ((PictureRect{0, 6, 40, 24}), tiny.status);
+    EXPECT_EQ((PictureRect{0, 0, 40, 24}), tiny.statusFrom);
+    const OverlayPlacement dot = placeOverlay(overlay, 1, 1, {0, 0, 1, 1}, Ticks(0));
+    EXPECT_EQ((PictureRect{0, 0, 1, 1}), dot.status);
+    EXPECT_EQ((PictureRect{0, 23, 1, 1}), dot.statusFrom);
+    EXPECT_EQ((PictureRect{0, 0, 1, 1}), dot.help);
+    EXPECT_EQ((PictureRect{163, 99, 1, 1}), dot.helpFrom);
 }

@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
+#include "platform/scripted/scripted_platform.h"
+#include "screen/palette.h"
+#include "screen/program_end.h"
 #include "screen/raster.h"
 #include "display/scaler.h"
+#include "screen/screen.h"
 
 namespace {
 constexpr PixelFormat xrgb{4, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
@@ -188,6 +193,55 @@ struct Size {
 };
 // Scales 1, 1.6, 5/3, 2, 2.133 and 3.
 const std::vector<Size> sizes = {{640, 480}, {1024, 768}, {1067, 800}, {1280, 960}, {1365, 1024}, {1920, 1440}, {701, 526}};
+
+// The source pixels that fall on each output column (or row): when that side
+// is shrunk, each source pixel on the output pixel under its centre; a side
+// that is not shows the source pixel each output pixel starts in.
+std::vector<std::vector<int>> fallingOn(int sourceSize, int outputSize) {
+    std::vector<std::vector<int>> sources(static_cast<std::size_t>(outputSize));
+    if (outputSize < sourceSize) {
+        for (int s = 0; s < sourceSize; ++s)
+            sources[static_cast<std::size_t>((2 * s + 1) * outputSize / (2 * sourceSize))].push_back(s);
+        return sources;
+    }
+    for (int out = 0; out < outputSize; ++out)
+        sources[static_cast<std::size_t>(out)].push_back(out * sourceSize / outputSize);
+    return sources;
+}
+
+std::size_t pixelAt(int x, int y, Size size) { return static_cast<std::size_t>(y * size.width + x); }
+
+// How bright a palette colour looks (luma); no two palette colours tie.
+int brightness(int colour) { return 299 * level(colour, 16) + 587 * level(colour, 8) + 114 * level(colour, 0); }
+
+// The shrunk picture's colour indices worked out pixel by pixel: each output
+// pixel the brightest of the source pixels that fall on it.
+std::vector<int> shrunkColours(const Raster& raster, Size size) {
+    const std::vector<std::vector<int>> across = fallingOn(Raster::width, size.width);
+    const std::vector<std::vector<int>> down = fallingOn(Raster::height, size.height);
+    std::vector<int> colours(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), colour::black);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            for (int sy : down[static_cast<std::size_t>(y)])
+                for (int sx : across[static_cast<std::size_t>(x)]) {
+                    int& brightest = colours[pixelAt(x, y, size)];
+                    if (brightness(raster.at(sx, sy)) > brightness(brightest)) brightest = raster.at(sx, sy);
+                }
+    return colours;
+}
+
+// The program's last picture when SPACE, pressed at `spaceAt`, ends a run at half the speed of light.
+Raster programPictureWithSpaceAt(Ticks spaceAt) {
+    ScriptedPlatform platform;
+    Screen screen(platform);
+    platform.pageThroughIntroduction("0.5\r");
+    platform.keyAt(spaceAt, " ");
+    try {
+        runProgram(screen);
+    } catch (const ProgramEnd&) {
+    }
+    return platform.lastPresented;
+}
 }  // namespace
 
 TEST(PictureScaler, KeepsEverySourcePixelsInsideExactAndMixesOnlyNeighboursAtItsEdges) {
@@ -252,19 +306,126 @@ TEST(PictureScaler, AWholeNumberScaleRepeatsEachPixelAsASolidBlock) {
             ASSERT_EQ(out.at(x, y), scaler.outputColour(raster.at(x / 3, y / 3))) << x << ", " << y;
 }
 
-TEST(PictureScaler, ShrinkingTakesTheNearestSourcePixel) {
-    const Raster raster = randomRaster(18);
+TEST(PictureScaler, ShrinkingTakesTheBrightestOfTheSourcePixelsFallingOnAnOutputPixel) {
+    // Each output pixel takes 2 x 2 source pixels at 320 x 240.
+    Raster raster;
+    raster.set(0, 0, colour::blue);
+    raster.set(1, 1, colour::yellow);
+    raster.set(2, 0, colour::grey);
+    raster.set(3, 1, colour::green);
+    raster.set(7, 1, colour::blue);
+    raster.set(0, 2, colour::red);
+    raster.set(1, 2, colour::purple);
+    raster.set(2, 3, colour::white);
+    raster.set(3, 3, colour::orange);
+    const int expected[2][4] = {{colour::yellow, colour::green, colour::black, colour::blue},
+                                {colour::purple, colour::white, colour::black, colour::black}};
     const PictureScaler scaler(320, 240, xrgb);
     Output out(320, 240, xrgb);
     scaler.scaleRows(raster.pixels().data(), {0, 239}, out.target());
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x) ASSERT_EQ(out.at(x, y), scaler.outputColour(raster.at(2 * x + 1, 2 * y + 1)));
-    EXPECT_TRUE(out.marginUntouched());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(out.at(x, y), scaler.outputColour(expected[y][x])) << x << ", " << y;
+}
+
+// Shrunk pictures on both sides, on one side only, by a pixel, and to a single pixel.
+const std::vector<Size> shrunkSizes = {{321, 241}, {320, 240}, {200, 150}, {639, 479},
+                                       {1, 1},     {641, 479}, {639, 481}, {427, 320}};
+
+TEST(PictureScaler, EveryShrunkPixelIsTheBrightestColourFallingOnItWorkedOutPixelByPixel) {
+    for (const Raster& raster : {shapesRaster(23), randomRaster(24)}) {
+        for (const Size& size : shrunkSizes) {
+            for (const PixelFormat& format : {xrgb, rgb565}) {
+                SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", " << format.bytesPerPixel);
+                const PictureScaler scaler(size.width, size.height, format);
+                Output out(size.width, size.height, format);
+                scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, out.target());
+                const std::vector<int> expected = shrunkColours(raster, size);
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x)
+                        ASSERT_EQ(out.at(x, y), scaler.outputColour(expected[pixelAt(x, y, size)])) << x << ", " << y;
+                EXPECT_TRUE(out.marginUntouched());
+            }
+        }
+    }
+}
+
+TEST(PictureScaler, ShrinkingKeepsEveryOnePixelLineVisibleAndOnePixelThin) {
+    struct Line {
+        bool across;
+        int at;
+    };
+    std::vector<Line> lines;
+    for (int row : {0, 1, 2, 100, 101, 239, 240, 241, 249, 477, 478, 479}) lines.push_back({true, row});
+    for (int column : {0, 1, 2, 245, 246, 319, 320, 321, 394, 637, 638, 639}) lines.push_back({false, column});
+    for (const Size& size : shrunkSizes) {
+        const PictureScaler scaler(size.width, size.height, xrgb);
+        for (const Line line : lines) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << (line.across ? ", row " : ", column ")
+                                            << line.at);
+            Raster raster;
+            if (line.across)
+                raster.fillRect(0, line.at, Raster::width, 1, colour::orange);
+            else
+                raster.fillRect(line.at, 0, 1, Raster::height, colour::orange);
+            Output out(size.width, size.height, xrgb);
+            scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, out.target());
+            // The line is all of one output row (or column), and nothing else is drawn.
+            int linesOut = 0;
+            const int length = line.across ? size.width : size.height, count = line.across ? size.height : size.width;
+            for (int i = 0; i < count; ++i) {
+                int lit = 0;
+                for (int along = 0; along < length; ++along) {
+                    const std::uint32_t pixel = line.across ? out.at(along, i) : out.at(i, along);
+                    ASSERT_TRUE(pixel == scaler.outputColour(colour::black) || pixel == scaler.outputColour(colour::orange));
+                    lit += pixel == scaler.outputColour(colour::orange);
+                }
+                if (lit == 0) continue;
+                EXPECT_EQ(lit, length);
+                ++linesOut;
+            }
+            // Along a side that is not shrunk, each output line showing the source line.
+            const int sourceSize = line.across ? Raster::height : Raster::width;
+            const bool shrunk = count < sourceSize;
+            const std::vector<std::vector<int>> falling = fallingOn(sourceSize, count);
+            const auto showing = std::count_if(falling.begin(), falling.end(), [&](const std::vector<int>& sources) {
+                return sources == std::vector<int>{line.at};
+            });
+            EXPECT_EQ(linesOut, shrunk ? 1 : showing);
+        }
+    }
+}
+
+// The program's own pictures: dials, squares, lines and text.
+TEST(PictureScaler, AShrunkPictureOfTheProgramIsBlackOnlyWhereAllThatFallsOnItIs) {
+    for (const int spaceAt : {10, 150}) {
+        const Raster raster = programPictureWithSpaceAt(seconds(spaceAt));
+        for (const Size& size : shrunkSizes) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", space at " << spaceAt << " s");
+            const PictureScaler scaler(size.width, size.height, xrgb);
+            Output out(size.width, size.height, xrgb);
+            scaler.scaleRows(raster.pixels().data(), {0, size.height - 1}, out.target());
+            const std::vector<std::vector<int>> across = fallingOn(Raster::width, size.width);
+            const std::vector<std::vector<int>> down = fallingOn(Raster::height, size.height);
+            int lit = 0;
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x) {
+                    bool drawn = false;
+                    for (int sy : down[static_cast<std::size_t>(y)])
+                        for (int sx : across[static_cast<std::size_t>(x)])
+                            drawn = drawn || raster.at(sx, sy) != colour::black;
+                    const bool black = out.at(x, y) == scaler.outputColour(colour::black);
+                    ASSERT_EQ(black, !drawn) << x << ", " << y;
+                    lit += !black;
+                }
+            EXPECT_GT(lit, 0);
+        }
+    }
 }
 
 TEST(PictureScaler, RedrawingTheRectanglesThatChangedEqualsAFullRepaint) {
     for (const PixelFormat& format : {xrgb, rgb565}) {
-        for (const Size& size : {sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], Size{701, 526}, Size{320, 240}}) {
+        for (const Size& size : {sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], Size{701, 526}, Size{320, 240},
+                                 Size{321, 241}, Size{200, 150}, Size{639, 479}, Size{1, 1}, Size{641, 479}}) {
             SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << ", " << format.bytesPerPixel);
             const PictureScaler scaler(size.width, size.height, format);
             Raster raster = randomRaster(19);
@@ -310,4 +471,32 @@ TEST(PictureScaler, RowsReachedByASourceRowIncludeTheMixedRowsOnBothSides) {
     EXPECT_EQ(scaler.columnsReached(5, 639).last, 1023);
     EXPECT_EQ(crisp.columnsReached(3, 3).first, 6);
     EXPECT_EQ(crisp.columnsReached(3, 3).last, 7);
+}
+
+TEST(PictureScaler, AShrunkSourcePixelReachesTheOneOutputPixelUnderItsCentre) {
+    const PictureScaler half(320, 240, xrgb);
+    EXPECT_EQ(half.rowsReached(5, 5).first, 2);
+    EXPECT_EQ(half.rowsReached(5, 5).last, 2);
+    EXPECT_EQ(half.rowsReached(4, 7).first, 2);
+    EXPECT_EQ(half.rowsReached(4, 7).last, 3);
+    EXPECT_EQ(half.rowsReached(0, 479).last, 239);
+    EXPECT_EQ(half.columnsReached(639, 639).first, 319);
+    EXPECT_EQ(half.columnsReached(639, 639).last, 319);
+    // At 321 wide, source columns 0 and 1 fall on output column 0, 2 and 3 on column 1.
+    const PictureScaler odd(321, 241, xrgb);
+    EXPECT_EQ(odd.columnsReached(1, 1).first, 0);
+    EXPECT_EQ(odd.columnsReached(1, 1).last, 0);
+    EXPECT_EQ(odd.columnsReached(1, 2).first, 0);
+    EXPECT_EQ(odd.columnsReached(1, 2).last, 1);
+    EXPECT_EQ(odd.columnsReached(3, 3).first, 1);
+    const PictureScaler dot(1, 1, xrgb);
+    EXPECT_EQ(dot.rowsReached(479, 479).first, 0);
+    EXPECT_EQ(dot.columnsReached(0, 639).last, 0);
+    EXPECT_TRUE(dot.rowsReached(-5, -1).empty());
+    // Not shrunk across, 641 wide: output columns 0 and 1 both show source column 0.
+    const PictureScaler wide(641, 479, xrgb);
+    EXPECT_EQ(wide.columnsReached(0, 0).first, 0);
+    EXPECT_EQ(wide.columnsReached(0, 0).last, 1);
+    EXPECT_EQ(wide.columnsReached(1, 1).first, 2);
+    EXPECT_EQ(wide.columnsReached(1, 1).last, 2);
 }

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Presenter mode in the real window under a virtual X display: paused, the
 # screen stays as it is and the program sleeps; Right steps, S saves the
-# picture as a PNG, Esc reaches the final prompt, SPACE there still ends.
-#   run_presenter_e2e.sh TWIN_PARADOX XWD_PROBE [OUTPUT_DIR]
+# picture as a PNG, also with keys typed in one go or S held, and each saved
+# file is the recorded picture its name says; Esc reaches the final prompt,
+# SPACE there still ends.
+#   run_presenter_e2e.sh TWIN_PARADOX XWD_PROBE RECORDED_PICTURE [OUTPUT_DIR]
 set -euo pipefail
 
 binary=$(realpath "$1")
 probe=$(realpath "$2")
-output=${3:-}
+recorded=$(realpath "$3")
+output=${4:-}
 [[ -n $output ]] || output=$(mktemp -d)
 mkdir -p "$output"
 data=$(realpath "$(dirname "$0")/../data")
@@ -97,6 +100,82 @@ expect_screen "the saved picture is the raster shown" matches "$saved"
 "$probe" "$work/shot.xwd" --png "$work/raster.png" --status-below >/dev/null
 cmp -s "$work/stepped.png" "$work/raster.png" || fail "the screen changed when saving"
 echo "presenter e2e: S wrote $(basename "$saved"), equal to the picture shown"
+
+saved_files() { compgen -G "$HOME/twin-paradox-*.png" | sort || true; }
+file_count() { saved_files | wc -l; }
+# Waits for the files saved since the list in $1 until there are $2 of them
+# and no more come; they are left in the array added.
+wait_for_new_files() {
+    local before=$1 expected=$2 what=$3 deadline=$(( $(now_ms) + 5000 ))
+    while :; do
+        mapfile -t added < <(comm -13 <(echo "$before") <(saved_files))
+        (( ${#added[@]} >= expected )) && break
+        (( $(now_ms) < deadline )) || fail "$what saved ${#added[@]} pictures, not $expected"
+        sleep 0.05
+    done
+    sleep 0.5
+    mapfile -t added < <(comm -13 <(echo "$before") <(saved_files))
+    (( ${#added[@]} == expected )) || fail "$what saved ${#added[@]} pictures, not $expected"
+}
+# Each file must hold the picture the run recorded under its name.
+check_recorded() {
+    local what=$1; shift
+    "$recorded" 0.5 "$@" >"$work/recorded.txt" || { cp "$@" "$output/"; fail "$what: $(cat "$work/recorded.txt")"; }
+    sed "s/^/presenter e2e: $what: /" "$work/recorded.txt"
+}
+
+# Typed with no delay, the keys after the first S arrive while it saves and
+# are applied before the screen is redrawn.
+xdotool key Home
+sleep 0.5
+for keys in "s End s" "s Right s" "s Next s"; do
+    before=$(saved_files)
+    # shellcheck disable=SC2086 # one key a word
+    xdotool key --delay 0 $keys
+    wait_for_new_files "$before" 2 "$keys"
+    check_recorded "$keys" "${added[@]}"
+    sleep 0.3
+done
+
+# Presses of S at 200 a second, then held with the X server's key repeat at
+# 200 a second: the program keeps up, and is answering as the burst ends.
+burst() {
+    local what=$1; shift
+    shoot "$work/before-burst.png"
+    local before
+    before=$(file_count)
+    "$@"
+    local at_end
+    at_end=$(file_count)
+    sleep 1
+    local later
+    later=$(file_count)
+    (( later - at_end <= 1 )) || fail "$what: $(( at_end - before )) pictures at its end, $(( later - before )) a second later"
+    xdotool key Right
+    local deadline=$(( $(now_ms) + 1000 ))
+    shoot "$work/after-burst.png"
+    while cmp -s "$work/before-burst.png" "$work/after-burst.png"; do
+        (( $(now_ms) < deadline )) || fail "$what: Right showed no other picture within a second"
+        sleep 0.05
+        shoot "$work/after-burst.png"
+    done
+    xdotool key Left
+    expect_screen "Left after $what" matches "$work/before-burst.png"
+    burst_files=$(( later - before ))
+    echo "presenter e2e: $what saved $burst_files pictures, none after it; Right answered within a second"
+}
+hold_s() {
+    xset r rate 100 200
+    xdotool keydown s
+    sleep 2
+    xdotool keyup s
+}
+burst "400 presses of S in 2 s" xdotool key --delay 5 --repeat 400 s
+burst "S held for 2 s" hold_s
+(( burst_files == 1 )) || fail "S held for 2 s saved $burst_files pictures, not one"
+mapfile -t all < <(saved_files)
+check_recorded "every saved file" "${all[@]}" >/dev/null
+echo "presenter e2e: all ${#all[@]} saved files are the recorded pictures of their names"
 
 xdotool key Escape
 expect_screen "final prompt after Esc" \

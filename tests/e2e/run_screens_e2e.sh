@@ -10,6 +10,8 @@
 # pace of observation 1: 2002 frames and the one-second wait within 1 %. With
 # --renderer the program is asked for SDL's renderer (SDL_RENDER_DRIVER), the
 # path taken where the window has no framebuffer, and the run is left undisturbed.
+# At the pause the window's own pixels (xwd -id) must equal the golden picture
+# as well, in exactly the palette's colours.
 #   run_screens_e2e.sh TWIN_PARADOX XWD_PROBE PRESENT_LOG_LIBRARY OUTPUT_DIR WIDTHxHEIGHTxDEPTH
 #                      [--no-window-manager] [--pace] [--renderer]
 set -euo pipefail
@@ -151,6 +153,14 @@ fi
 
 wait_limit_ms=60000 expect_screen "pause after observation 1" text 1 1 11 "(Wait a sec...)" matches "$data/pause-0.5.png"
 pause_ms=$(now_ms)
+# The window's own pixels too, read through its colormap where it has a
+# DirectColor visual: a screenshot of the root shows the pixel values as
+# TrueColor, and so would hide colours the window's colormap shows wrong.
+xwd -id "$window" -silent >"$work/window.xwd" || fail "xwd could not read the window"
+result=$("$probe" "$work/window.xwd" --scale auto matches "$data/pause-0.5.png" 2>&1) || {
+    cp "$work/window.xwd" "$output/window-at-the-pause.xwd"
+    fail "the window's own pixels at the pause: $result (kept in $output)"
+}
 xdotool key space
 until exited; do sleep 0.01; done
 status=0

@@ -1,4 +1,6 @@
-// Reads a screenshot taken with `xwd -root`, finds the 640 x 480 picture in it
+// Reads a screenshot taken with `xwd -root` (or of one window, `xwd -id`: a
+// DirectColor window's pixels are read through its colormap, as the screen
+// shows them), finds the 640 x 480 picture in it
 // (scaled by a whole number and centred, in the whole screen or in a given
 // window rectangle) and checks what the text grid shows.
 //
@@ -43,6 +45,8 @@ namespace {
 constexpr int cellWidth = 8;
 constexpr int cellHeight = 16;
 constexpr int maxFrameOffset = 64;
+constexpr std::uint32_t trueColor = 4;  // X visual classes
+constexpr std::uint32_t directColor = 5;
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -64,9 +68,15 @@ public:
         bytesPerPixel_ = field(11) / 8;
         bytesPerLine_ = field(12);
         masks_ = {field(14), field(15), field(16)};
+        const std::uint32_t visualClass = field(13);
         const std::uint32_t colourCount = field(19);
         if (version != 7 || format != 2 || (bytesPerPixel_ != 2 && bytesPerPixel_ != 3 && bytesPerPixel_ != 4))
             fail(path + ": not a 16/24/32-bit ZPixmap XWD file");
+        if (visualClass != trueColor && visualClass != directColor)
+            fail(path + ": neither TrueColor nor DirectColor (visual class " + std::to_string(visualClass) + ")");
+        if (bytes_.size() < std::size_t{headerSize} + std::size_t{colourCount} * 12)
+            fail(path + ": colormap cut short");
+        if (visualClass == directColor) readColormap(headerSize, colourCount);
         // A 16-bit screen keeps fewer bits of each level; colours are compared as it keeps them.
         for (std::uint32_t mask : masks_) kept_ = kept_ << 8 | (0xFFu << (8 - std::min(8, std::popcount(mask))) & 0xFFu);
         dataOffset_ = std::size_t{headerSize} + std::size_t{colourCount} * 12;
@@ -103,19 +113,45 @@ private:
             value |= littleEndian_ ? byte << (8 * i) : byte << (8 * (bytesPerPixel_ - 1 - i));
         }
         std::uint32_t result = 0;
-        for (std::uint32_t mask : masks_) result = result << 8 | channel(value, mask);
+        for (std::size_t c = 0; c < masks_.size(); ++c) {
+            std::uint32_t level = (value & masks_[c]) >> std::countr_zero(masks_[c]);
+            if (!colormap_[c].empty()) {
+                level = colormap_[c][level];
+                if (level == unlisted) fail("a pixel's level is not in the window's colormap");
+            }
+            result = result << 8 | widened(level, masks_[c]);
+        }
         return result;
     }
-    std::uint32_t field(int index) const {
+    // A DirectColor pixel's channels each pick a level of the colormap; a level
+    // kept to as many bits as the channel has reads as TrueColor's would, so a
+    // linear colormap gives the same colours as a TrueColor visual.
+    void readColormap(std::uint32_t headerSize, std::uint32_t colourCount) {
+        for (std::size_t c = 0; c < masks_.size(); ++c)
+            colormap_[c].assign(std::size_t{masks_[c] >> std::countr_zero(masks_[c])} + 1, unlisted);
+        for (std::uint32_t k = 0; k < colourCount; ++k) {
+            const std::size_t at = std::size_t{headerSize} + std::size_t{k} * 12;
+            const std::uint32_t pixel = bigEndian(at, 4);
+            for (std::size_t c = 0; c < masks_.size(); ++c) {
+                const std::uint32_t index = (pixel & masks_[c]) >> std::countr_zero(masks_[c]);
+                const std::uint32_t level = bigEndian(at + 4 + 2 * c, 2);
+                const int bits = std::popcount(masks_[c]);
+                if (colormap_[c][index] == unlisted) colormap_[c][index] = level >> (16 - bits);
+            }
+        }
+    }
+    std::uint32_t bigEndian(std::size_t at, int size) const {
         std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes_[static_cast<std::size_t>(index * 4 + i)]);
+        for (int i = 0; i < size; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes_[at + static_cast<std::size_t>(i)]);
         return value;
     }
-    // The channel's level widened to 8 bits.
-    static std::uint32_t channel(std::uint32_t value, std::uint32_t mask) {
+    std::uint32_t field(int index) const { return bigEndian(static_cast<std::size_t>(index) * 4, 4); }
+    // A channel's level of as many bits as its mask widened to 8 bits.
+    static std::uint32_t widened(std::uint32_t level, std::uint32_t mask) {
         if (mask == 0) return 0;
-        const int bits = std::min(8, std::popcount(mask));
-        return ((value & mask) >> std::countr_zero(mask)) << (8 - bits) & 0xFF;
+        const int bits = std::popcount(mask);
+        return (bits > 8 ? level >> (bits - 8) : level << (8 - bits)) & 0xFF;
     }
 
     std::string bytes_;
@@ -123,6 +159,8 @@ private:
     std::uint32_t bytesPerPixel_ = 4;
     std::uint32_t bytesPerLine_ = 0;
     std::vector<std::uint32_t> masks_;
+    std::vector<std::uint32_t> colormap_[3];  // of a DirectColor window: each channel's levels
+    static constexpr std::uint32_t unlisted = 0xFFFFFFFF;
     std::uint32_t kept_ = 0;
     std::size_t dataOffset_ = 0;
     std::vector<std::uint32_t> pixels_;

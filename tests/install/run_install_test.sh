@@ -108,8 +108,14 @@ check_command 2 "" '^twin-paradox: .*-x' "$program_binary" -x
 check_command 2 "" '^twin-paradox: --speed: "2" lies outside 0\.1 to 0\.9999' "$program_binary" --speed 2
 check_command 2 "" '^twin-paradox: --speed: "half" is not a number' "$program_binary" --window --speed half
 check_command 2 "" '^twin-paradox: --speed: .*missing' "$program_binary" --speed
-check_command 2 "" '^twin-paradox: window .*override' "$program_binary" --window=no
 check_command 2 "" '^twin-paradox: .*0\.5' "$program_binary" 0.5
+for flag in --window=no --window=1 --window=false --presenter=0; do
+    check_command 2 "" "^twin-paradox: ${flag%%=*} takes no value \\(see --help\\)\$" "$program_binary" "$flag"
+done
+check_command 2 "" '^twin-paradox: --speed is given more than once' "$program_binary" --speed 0.5 --speed=0.6
+check_command 2 "" '^twin-paradox: --window is given more than once' "$program_binary" --window --window
+check_command 2 "" '^twin-paradox: "--window" follows "--", but the program takes only options' "$program_binary" -- --window
+check_command 2 "" '^twin-paradox: --speed: no number was given' "$program_binary" --speed ""
 
 gif=$root/usr/bin/twin-paradox-gif
 gif_help=$("$gif" --help)
@@ -118,6 +124,22 @@ check_command 0 "$gif_help" "" "$gif" --help
 check_command 0 "twin-paradox-gif $version" "" "$gif" --version
 check_command 2 "" '^twin-paradox-gif: unknown option --fps' "$gif" --fps 10 0.5 out.gif
 check_command 2 "" '^twin-paradox-gif: speed "2" ' "$gif" 2 "$work/out.gif"
+check_command 0 "$gif_help" "" "$gif" --scale=2 0.5 "$work/out.gif" --help
+check_command 2 "" '^twin-paradox-gif: --scale is given more than once$' "$gif" --scale 2 --scale 3 0.5 "$work/out.gif"
+check_command 2 "" '^twin-paradox-gif: --from is given more than once$' "$gif" --from 1 --from 2 0.5 "$work/out.gif"
+check_command 2 "" '^twin-paradox-gif: the clip .* is shorter than one frame' "$gif" --to 1e-300 0.5 "$work/out.gif"
+check_command 2 "" '^twin-paradox-gif: the clip .* is shorter than one frame' "$gif" --from 1e-10 --to 2e-10 0.5 "$work/out.gif"
+[[ ! -e $work/out.gif ]] || fail "a refused twin-paradox-gif wrote $work/out.gif"
+
+# Help and the version on a full disk: status 1 and one line, as coreutils give.
+for command in "$program_binary --help" "$program_binary --version" "$gif --help" "$gif --version"; do
+    status=0
+    $command >/dev/full 2>"$work/err" || status=$?
+    [[ $status == 1 && $(wc -l <"$work/err") == 1 ]] &&
+        grep -Eq "^twin-paradox(-gif)?: write error: No space left on device\$" "$work/err" ||
+        fail "$(basename "$command") >/dev/full: exit status $status, stderr: $(cat "$work/err")"
+    echo "install test: $(basename "$command") >/dev/full: exit status 1, one line"
+done
 
 # The window: observation 1 at once with --speed, in a window with --window.
 title="SOLVARiMEX: the TWIN PARADOX"

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/picture_saver.h"
@@ -38,10 +39,14 @@ public:
         int attempt = 1;
         while (files.count(nameForAttempt(attempt))) ++attempt;
         files.emplace(nameForAttempt(attempt), raster);
+        order.push_back(nameForAttempt(attempt));
+        if (duringSave) std::exchange(duringSave, {})();
         return "Saved " + nameForAttempt(attempt);
     }
     std::map<std::string, Raster> files;
+    std::vector<std::string> order;  // the names as saved
     std::string failWith;
+    std::function<void()> duringSave;  // once, as the first save runs
 };
 
 // The whole program at a typed speed, in the default mode or in presenter
@@ -341,6 +346,81 @@ TEST(PresenterMode, SavesTheShownPictureUnderNewNamesAndTellsAFailureInTheStatus
     failing.go(true);
     EXPECT_EQ("Cannot save: no room", failing.platform.overlay.status);
     EXPECT_TRUE(failing.saver.files.empty());
+}
+
+TEST(PresenterMode, ASavedFileHoldsThePictureItsNameSaysAndIsSavedOnceAPresent) {
+    const Reference& reference = referenceAtHalf();
+    const Timeline& t = reference.timeline;
+    const std::size_t paused = 10;
+    const std::size_t observationEnd = t.observationEnd(paused);
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;        // all at one instant, after pausing at picture 10
+        std::vector<std::string> duringSave;  // arrive while the first save runs
+        std::vector<std::size_t> saved;       // the pictures saved, in order
+        bool lastSaveTold = true;             // else a step after it cleared the message
+    } cases[] = {
+        {"s End s", {"s", keys::end, "s"}, {}, {paused, observationEnd}},
+        {"s Right s", {"s", keys::right, "s"}, {}, {paused, paused + 1}},
+        {"s Page Down s", {"s", keys::pageDown, "s"}, {}, {paused, t.nextPhaseStart(paused)}},
+        {"End s typed during the save", {"s"}, {keys::end, "s"}, {paused, observationEnd}},
+        {"S queued behind an S", {"s", "S", "s"}, {}, {paused}},
+        {"S repeated during the save", {"s"}, {"s", "s", "S", "s"}, {paused}},
+        {"back to the picture saved in the same look", {"s", keys::right, keys::left, "s"}, {}, {paused}, false},
+        {"s Right s Left s", {"s", keys::right, "s", keys::left, "s"}, {}, {paused, paused + 1}, false},
+        {"Right Right s", {keys::right, keys::right, "s"}, {}, {paused + 2}},
+    };
+    for (const Case& c : cases) {
+        PresenterRun run("0.5\r");
+        run.keyAt(10.5 / 60, " ");
+        for (const std::string& key : c.keys) run.keyAt(1, key);
+        run.saver.duringSave = [&] {
+            for (const std::string& key : c.duringSave) run.platform.keyAt(run.platform.now(), key);
+        };
+        run.keyAt(2, keys::escape);
+        run.go(true);
+        std::vector<std::string> expectedNames;
+        for (const std::size_t picture : c.saved) expectedNames.push_back(pictureFileName(0.5f, t[picture], 1));
+        ASSERT_EQ(expectedNames, run.saver.order) << c.what;
+        for (std::size_t i = 0; i < c.saved.size(); ++i)
+            EXPECT_EQ(reference.hashes[c.saved[i]], pictureHash(run.saver.files.at(expectedNames[i]).pixels()))
+                << c.what << ": " << expectedNames[i];
+        const std::size_t afterKeys = presentAt(run.shown, seconds(3 + 1));
+        const std::string told = c.lastSaveTold ? "Saved " + expectedNames.back() : "PAUSED";
+        EXPECT_EQ(told, run.overlays[afterKeys].status.substr(0, told.size())) << c.what;
+        EXPECT_EQ(seconds(3 + 1), run.shown[afterKeys].at) << c.what;
+    }
+}
+
+TEST(PresenterMode, SHeldSavesOnePicturePausedOrPlayingButARepeatBehindAnotherKeySaves) {
+    const Reference& reference = referenceAtHalf();
+    for (const bool paused : {true, false}) {
+        PresenterRun run("0.5\r");
+        if (paused) run.keyAt(10.5 / 60, " ");
+        const KeyEvent s{KeyEvent::Kind::Down, Key::S, {}, U's'};
+        run.platform.eventAt(seconds(3 + 1), s);
+        // Two seconds of the key's own repeats, 100 a second.
+        for (int i = 1; i <= 200; ++i)
+            run.platform.eventAt(seconds(3 + 1.5 + i / 100.0), {KeyEvent::Kind::Down, Key::S, {}, U's', true});
+        run.platform.eventAt(seconds(3 + 3.6), {KeyEvent::Kind::Up, Key::S, {}, 0});
+        run.keyAt(4, keys::escape);
+        run.go(true);
+        ASSERT_EQ(1u, run.saver.order.size()) << paused;
+        const std::size_t shownAtS = run.shown[presentAt(run.shown, seconds(3 + 1)) - 1].hash;
+        EXPECT_EQ(paused ? reference.hashes[10] : shownAtS, pictureHash(run.saver.files.begin()->second.pixels()))
+            << paused;
+    }
+    // SDL calls a key pressed again within 2 ms of its release a repeat, even with End pressed in between.
+    PresenterRun run("0.5\r");
+    run.keyAt(10.5 / 60, " ");
+    run.keyAt(1, "s");
+    run.keyAt(1, keys::end);
+    run.platform.eventAt(seconds(3 + 1), {KeyEvent::Kind::Down, Key::S, {}, U's', true});
+    run.keyAt(2, keys::escape);
+    run.go(true);
+    const Timeline& t = reference.timeline;
+    EXPECT_EQ((std::vector<std::string>{pictureFileName(0.5f, t[10], 1), pictureFileName(0.5f, t[t.observationEnd(10)], 1)}),
+              run.saver.order);
 }
 
 TEST(PresenterMode, HelpShowsOnTheOverlayAndEscReachesTheFinalPrompt) {

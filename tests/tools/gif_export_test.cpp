@@ -264,6 +264,9 @@ TEST(GifExport, TakesSpeedsAndOptionsAsThePromptWouldTakeThem) {
         {{" +.5 ", "a.gif"}, 0.5f, 1},
         {{"--scale", "4", "5E-1", "a.gif"}, 0.5f, 4},
         {{"0.5", "--scale", "1", "a.gif"}, 0.5f, 1},
+        {{"--scale=3", "0.5", "a.gif"}, 0.5f, 3},
+        {{"0.5", "a.gif", "--scale=2"}, 0.5f, 2},
+        {{"--scale", "2", "--", "0.5", "a.gif"}, 0.5f, 2},
     };
     for (const Case& c : cases) {
         std::string problem;
@@ -295,6 +298,16 @@ TEST(GifExport, BadCommandLinesEndWithStatusTwoAndWriteNothing) {
         {"--from", "-1", "0.5", "OUT"},
         {"--from", "5", "--to", "5", "0.5", "OUT"},
         {"--from", "1000", "0.5", "OUT"},
+        {"--scale", "2", "--scale", "3", "0.5", "OUT"},
+        {"--from", "1", "--from", "2", "0.5", "OUT"},
+        {"--to=1", "--to", "1", "0.5", "OUT"},
+        {"--to", "1e-300", "0.5", "OUT"},
+        {"--from", "1e-10", "--to", "2e-10", "0.5", "OUT"},
+        {"--scale=", "0.5", "OUT"},
+        {"--scale=2=2", "0.5", "OUT"},
+        {"--fps=10", "0.5", "OUT"},
+        {"--", "--scale", "2", "0.5", "OUT"},
+        {"0.5", "--", "--to", "OUT"},
         {"0.5"},
         {"0.5", "OUT", "OUT"},
         {},
@@ -498,4 +511,149 @@ TEST(GifExport, AnExportEndedBySignalRemovesItsPartialFile) {
         EXPECT_EQ(std::vector<std::string>{"out.gif"}, filesIn(folder)) << "signal " << signal;
         EXPECT_EQ("earlier output", contentOf(output)) << "signal " << signal;
     }
+}
+
+TEST(GifExport, RefusalsSayWhatIsWrong) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* line;
+    } cases[] = {
+        {{"--scale", "2", "--scale", "3", "0.5", "o.gif"}, "--scale is given more than once"},
+        {{"--scale", "2", "--scale", "2", "0.5", "o.gif"}, "--scale is given more than once"},
+        {{"--from", "1", "--from=2", "0.5", "o.gif"}, "--from is given more than once"},
+        {{"--to", "1e-300", "0.5", "o.gif"}, "the clip from --from to --to is shorter than one frame (0.01 s)"},
+        {{"--from", "1e-10", "--to", "2e-10", "0.5", "o.gif"},
+         "the clip from --from to --to is shorter than one frame (0.01 s)"},
+        {{"--from=10", "--to=10.005", "0.5", "o.gif"}, "the clip from --from to --to is shorter than one frame (0.01 s)"},
+        {{"--from", "5", "--to", "4", "0.5", "o.gif"}, "--to must lie after --from"},
+        {{"", "o.gif"}, "speed \"\": no number was given"},
+        {{" ", "o.gif"}, "speed \" \": no number was given"},
+        {{"0.5\x01", "o.gif"}, "speed \"0.5\\x01\" is not a number"},
+        {{"--scale=", "0.5", "o.gif"}, "--scale \"\" is not a whole number from 1 to 4"},
+        {{"--from=x", "0.5", "o.gif"}, "--from \"x\" is not a number of seconds"},
+        {{"--fps=10", "0.5", "o.gif"}, "unknown option --fps; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--] BETA OUT.gif"},
+        {{"--", "--help", "o.gif"}, "speed \"--help\" is not a number"},
+        {{"0.5", "--", "-", "o.gif"}, "expects a speed and an output file; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--] BETA OUT.gif"},
+    };
+    const fs::path folder = freshFolder("refusals");
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        std::replace(arguments.begin(), arguments.end(), std::string("o.gif"), (folder / "o.gif").string());
+        const Outcome o = runTool(arguments);
+        EXPECT_EQ(2, o.status) << c.line;
+        EXPECT_EQ("twin-paradox-gif: " + std::string(c.line) + "\n", o.errors);
+        EXPECT_EQ("", o.messages) << c.line;
+    }
+    EXPECT_TRUE(filesIn(folder).empty());
+}
+
+TEST(GifExport, HelpAndVersionAnywhereBeforeTheEndOfTheOptions) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* starts;
+    } cases[] = {
+        {{"--help"}, "usage: twin-paradox-gif "},
+        {{"0.5", "o.gif", "--help"}, "usage: twin-paradox-gif "},
+        {{"--scale", "9", "-h"}, "usage: twin-paradox-gif "},
+        {{"--from", "1", "--version", "--", "x"}, "twin-paradox-gif "},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = runTool(c.arguments);
+        EXPECT_EQ(0, o.status) << c.arguments.back();
+        EXPECT_TRUE(o.messages.starts_with(c.starts)) << o.messages;
+        EXPECT_EQ("", o.errors);
+    }
+    EXPECT_EQ(runTool({"--help"}).messages, runTool({"0.5", "o.gif", "--help"}).messages);
+}
+
+// As coreutils do: help or version that cannot be written is an error.
+TEST(GifExport, HelpAndVersionThatCannotBeWrittenEndWithStatusOne) {
+    for (const std::string_view asked : {"--help", "--version"}) {
+        std::ostream unwritable(nullptr);
+        std::ostringstream errors;
+        const std::vector<std::string_view> arguments = {asked};
+        EXPECT_EQ(1, exportGif(arguments, unwritable, errors)) << asked;
+        EXPECT_EQ("twin-paradox-gif: write error\n", errors.str()) << asked;
+    }
+}
+
+namespace {
+pid_t spawnTool(const std::vector<std::string>& arguments) {
+    const std::string tool = TWIN_GIF_TOOL;
+    std::vector<const char*> argv = {tool.c_str()};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (::posix_spawn(&child, tool.c_str(), nullptr, nullptr, const_cast<char* const*>(argv.data()), environ) != 0)
+        return -1;
+    return child;
+}
+
+// The exit status of a child, or -1 when a signal killed it.
+int exitStatusOf(pid_t child) {
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+bool waitForFiles(const fs::path& folder, std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (filesIn(folder).size() < count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return filesIn(folder).size() == count;
+}
+
+// A process id no process has: that of a child that has ended.
+pid_t endedProcess() {
+    const pid_t child = spawnTool({"--version"});
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+}  // namespace
+
+TEST(GifExport, AnExportThatFailsBecauseItsFolderMovedRemovesItsPartialFile) {
+    const fs::path folder = freshFolder("moved");
+    fs::create_directory(folder / "clips");
+    const pid_t child = spawnTool({"0.5", (folder / "clips" / "out.gif").string()});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(waitForFiles(folder / "clips", 1)) << "no partial file appeared";
+    const std::string partial = filesIn(folder / "clips").front();
+    EXPECT_TRUE(partial.starts_with("out.gif.partial-" + std::to_string(child) + "-")) << partial;
+    fs::rename(folder / "clips", folder / "moved");
+    EXPECT_EQ(1, exitStatusOf(child));
+    EXPECT_TRUE(filesIn(folder / "moved").empty()) << filesIn(folder / "moved").front();
+    EXPECT_EQ(std::vector<std::string>{"moved"}, filesIn(folder));
+}
+
+// A run killed outright leaves its partial file; the next run for the same output
+// removes it, and leaves those of live runs, of other outputs and of other names.
+TEST(GifExport, ARunRemovesThePartialFilesOfEndedRunsForItsOutput) {
+    const fs::path folder = freshFolder("stale");
+    const pid_t child = spawnTool({"0.5", (folder / "out.gif").string()});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(waitForFiles(folder, 1)) << "no partial file appeared";
+    const std::string killed = filesIn(folder).front();
+    ::kill(child, SIGKILL);
+    EXPECT_EQ(-1, exitStatusOf(child));
+    ASSERT_EQ(std::vector<std::string>{killed}, filesIn(folder));
+
+    const std::string ended = std::to_string(endedProcess());
+    const std::string alive = std::to_string(::getpid());
+    const std::vector<std::string> kept = {
+        "other.gif.partial-" + ended + "-abcdef", "out.gif.partial-" + alive + "-abcdef",
+        "out.gif.partial-" + ended + "-abc",      "out.gif.partial-x" + ended + "-abcdef",
+        "out.gif.partial-" + ended + "-abcdef-2", "out.gif.partial-",
+    };
+    for (const std::string& name : kept) std::ofstream(folder / name) << "kept";
+    std::ofstream(folder / ("out.gif.partial-" + ended + "-Zz09Aa")) << "stale";
+    fs::create_directory(folder / ("out.gif.partial-" + ended + "-folder"));
+
+    const Outcome o = runTool(withOutput(shortClip, (folder / "out.gif").string()));
+    ASSERT_EQ(0, o.status) << o.errors;
+    std::vector<std::string> expected = kept;
+    expected.push_back("out.gif");
+    expected.push_back("out.gif.partial-" + ended + "-folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, filesIn(folder));
 }

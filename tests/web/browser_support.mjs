@@ -184,14 +184,33 @@ export function placement(canvasWidth, canvasHeight, mode = "auto") {
 }
 
 // For each output column or row: the source pixel it starts in and that
-// pixel's share of it in 256ths; shrunk, the source pixel under its centre.
+// pixel's share of it in 256ths.
 function steps(n, d) {
   return Array.from({ length: d }, (_, out) => {
-    if (d < n) return { source: Math.floor(((2 * out + 1) * n) / (2 * d)), weight: 256 };
     const source = Math.floor((out * n) / d);
     const inside = (source + 1) * d - out * n;
     return { source, weight: inside >= n ? 256 : Math.floor((512 * inside + n) / (2 * n)) };
   });
+}
+
+// Shrunk, for each output column or row: the source pixels [first, last] that
+// fall on it, each under its centre; a side not shrunk shows the one each
+// output pixel starts in.
+function sourcesTaken(n, d) {
+  if (d >= n) return Array.from({ length: d }, (_, out) => ({ first: Math.floor((out * n) / d), last: Math.floor((out * n) / d) }));
+  const taken = Array.from({ length: d }, () => ({ first: n, last: -1 }));
+  for (let source = 0; source < n; ++source) {
+    const span = taken[Math.floor(((2 * source + 1) * d) / (2 * n))];
+    span.first = Math.min(span.first, source);
+    span.last = source;
+  }
+  return taken;
+}
+
+// Shrunk, an output pixel takes the brightest (by luma) colour that falls on it.
+function brightest(colours) {
+  const luma = ([r, g, b]) => 299 * r + 587 * g + 114 * b;
+  return colours.reduce((best, colour) => (luma(colour) > luma(best) ? colour : best));
 }
 
 function mix(a, b, share) {
@@ -207,6 +226,17 @@ export function scaledPicture(indices, palette, canvasWidth, canvasHeight, mode 
   const rgba = new Uint8Array(canvasWidth * canvasHeight * 4);
   for (let i = 3; i < rgba.length; i += 4) rgba[i] = 255;
   const at = (x, y) => palette[indices[y * width + x]];
+  if (placed.w < width || placed.h < height) {
+    const columns = sourcesTaken(width, placed.w), rows = sourcesTaken(height, placed.h);
+    for (let y = 0; y < placed.h; ++y)
+      for (let x = 0; x < placed.w; ++x) {
+        const falling = [];
+        for (let sy = rows[y].first; sy <= rows[y].last; ++sy)
+          for (let sx = columns[x].first; sx <= columns[x].last; ++sx) falling.push(at(sx, sy));
+        rgba.set(brightest(falling), ((placed.y + y) * canvasWidth + placed.x + x) * 4);
+      }
+    return { placed, rgba };
+  }
   for (let y = 0; y < placed.h; ++y) {
     const row = down[y];
     const pair = (x) => (row.weight === 256 ? at(x, row.source) : mix(at(x, row.source), at(x, row.source + 1), row.weight));
@@ -224,9 +254,11 @@ export function scaledPicture(indices, palette, canvasWidth, canvasHeight, mode 
 // [firstSource, firstSource + sourceCount) and no others.
 export function canvasRowsHolding(firstSource, sourceCount, canvasWidth, canvasHeight, mode = "auto") {
   const placed = placement(canvasWidth, canvasHeight, mode);
+  const shrunk = placed.w < width || placed.h < height;
   let first = -1, last = -1;
-  steps(height, placed.h).forEach((r, y) => {
-    const lowest = r.source, highest = r.source + (r.weight < 256 ? 1 : 0);
+  const rows = shrunk ? sourcesTaken(height, placed.h)
+    : steps(height, placed.h).map((r) => ({ first: r.source, last: r.source + (r.weight < 256 ? 1 : 0) }));
+  rows.forEach(({ first: lowest, last: highest }, y) => {
     if (lowest < firstSource || highest >= firstSource + sourceCount) return;
     if (first < 0) first = y;
     last = y;

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/options.h"
 #include "app/program.h"
 #include "model/trip.h"
 #include "app/version.h"
@@ -25,12 +26,13 @@
 #include "screen/screen.h"
 
 namespace {
-constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] BETA OUT.gif";
+constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--] BETA OUT.gif";
 constexpr const char* helpDetails =
     "Records a run of the program at the speed BETA (0.1 to 0.9999, as typed at its prompt)\n"
     "on a virtual clock, from the first frame of observation 1 to the final prompt, as an\n"
     "animated GIF in real time. OUT.gif is replaced only once the GIF is complete; a\n"
     "symbolic link writes the file it points to, and - writes to standard output.\n"
+    "Each option is given at most once, as --name VALUE or --name=VALUE; -- ends the options.\n"
     "  --scale N   each pixel as N x N pixels, 1 to 4 (default 1)\n"
     "  --from S    begin S seconds into the recording (default 0)\n"
     "  --to S      end S seconds into the recording (default: its end)\n"
@@ -38,8 +40,6 @@ constexpr const char* helpDetails =
     "  --version   show the version and exit\n";
 // Long after any run has reached its final prompt.
 constexpr Ticks answerTime = seconds(3600);
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::optional<int> wholeNumber(std::string_view text) {
     int value = 0;
@@ -80,6 +80,9 @@ std::string secondsText(Ticks duration) {
 
 // Standard output as the output name.
 constexpr std::string_view standardOutput = "-";
+// The argument after which every argument is the speed or the output name.
+constexpr std::string_view endOfOptions = "--";
+constexpr Ticks gifTimeUnit = Ticks(10'000'000);
 
 // Seconds as written on the command line, compared before they become ticks,
 // which hold every run but not every number.
@@ -93,23 +96,36 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
     ExportOptions options;
     Clip clip;
     std::vector<std::string_view> positional;
+    std::vector<std::string_view> given;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
+        if (!optionsEnded && argument == endOfOptions) {
+            optionsEnded = true;
+            continue;
+        }
         // A single dash may start a (negative) speed, so only "--" marks an option.
-        if (!argument.starts_with("--")) {
+        if (optionsEnded || !argument.starts_with("--")) {
             positional.push_back(argument);
             continue;
         }
-        if (argument != "--scale" && argument != "--from" && argument != "--to") {
-            problem = "unknown option " + std::string(argument) + "; " + usage;
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        if (name != "--scale" && name != "--from" && name != "--to") {
+            problem = "unknown option " + std::string(name) + "; " + usage;
             return {};
         }
-        if (i + 1 == arguments.size()) {
-            problem = std::string(argument) + " needs a value";
+        if (std::find(given.begin(), given.end(), name) != given.end()) {
+            problem = std::string(name) + " is given more than once";
             return {};
         }
-        const std::string_view value = arguments[++i];
-        if (argument == "--scale") {
+        given.push_back(name);
+        if (equals == std::string_view::npos && i + 1 == arguments.size()) {
+            problem = std::string(name) + " needs a value";
+            return {};
+        }
+        const std::string_view value = equals == std::string_view::npos ? arguments[++i] : argument.substr(equals + 1);
+        if (name == "--scale") {
             const std::optional<int> scale = wholeNumber(value);
             if (!scale || *scale < 1 || *scale > 4) {
                 problem = "--scale " + quoted(value) + " is not a whole number from 1 to 4";
@@ -119,10 +135,10 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
         } else {
             const std::optional<double> at = secondsValue(value);
             if (!at) {
-                problem = std::string(argument) + " " + quoted(value) + " is not a number of seconds";
+                problem = std::string(name) + " " + quoted(value) + " is not a number of seconds";
                 return {};
             }
-            if (argument == "--from")
+            if (name == "--from")
                 clip.from = *at;
             else
                 clip.to = *at;
@@ -130,6 +146,11 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
     }
     if (positional.size() != 2) {
         problem = std::string("expects a speed and an output file; ") + usage;
+        return {};
+    }
+    // The prompt reads a blank line as 0; here it is a speed left out.
+    if (positional[0].find_first_not_of(' ') == std::string_view::npos) {
+        problem = "speed " + quoted(positional[0]) + ": no number was given";
         return {};
     }
     const Conversion speed = convertLine(positional[0]);
@@ -153,6 +174,12 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
     }
     options.from = ticksOf(clip.from);
     if (clip.to) options.to = ticksOf(*clip.to);
+    // The GIF counts time in hundredths of a second: a shorter clip holds no frame.
+    // (A clip that starts beyond every run is told so once the run is known.)
+    if (clip.to && options.from != Ticks::max() && options.to - options.from < gifTimeUnit) {
+        problem = "the clip from --from to --to is shorter than one frame (0.01 s)";
+        return {};
+    }
     options.toGiven = clip.to.has_value();
     return options;
 }
@@ -183,6 +210,15 @@ void recordRun(float beta, const std::function<void(const Raster&, Ticks)>& onPi
 }
 
 namespace {
+// Help or the version; as in coreutils, a write that fails (a full disk, a closed pipe) is an error.
+int showText(const std::string& text, std::ostream& messages, std::ostream& errors) {
+    errno = 0;
+    messages << text << std::flush;
+    if (messages) return 0;
+    errors << "twin-paradox-gif: write error" << (errno ? std::string(": ") + std::strerror(errno) : "") << "\n";
+    return 1;
+}
+
 std::string outputName(const ExportOptions& options) {
     return options.output == standardOutput ? "standard output" : options.output;
 }
@@ -223,14 +259,10 @@ int writeGif(const ExportOptions& options, std::ostream& out, std::string& summa
 }  // namespace
 
 int exportGif(std::span<const std::string_view> arguments, std::ostream& messages, std::ostream& errors) {
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        messages << usage << "\n" << helpDetails;
-        return 0;
-    }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
-        messages << "twin-paradox-gif " << programVersion << "\n";
-        return 0;
-    }
+    const auto optionsEnd = std::find(arguments.begin(), arguments.end(), endOfOptions);
+    const auto given = [&](std::string_view option) { return std::find(arguments.begin(), optionsEnd, option) != optionsEnd; };
+    if (given("--help") || given("-h")) return showText(std::string(usage) + "\n" + helpDetails, messages, errors);
+    if (given("--version")) return showText("twin-paradox-gif " + std::string(programVersion) + "\n", messages, errors);
     std::string problem;
     const std::optional<ExportOptions> options = parseArguments(arguments, problem);
     if (!options) {

@@ -26,27 +26,45 @@ std::string xdgPicturesOutput() {
     return output;
 }
 
+// Keeps "/" itself.
+std::string withoutEndSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 bool folderExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 }  // namespace
 
-std::optional<std::string> picturesFolder(const std::string& xdgUserDirOutput, const char* home,
-                                          bool (*isFolder)(const std::string& path)) {
-    std::string folder = xdgUserDirOutput;
-    while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r')) folder.pop_back();
-    if (!folder.empty() && folder.front() == '/' && isFolder(folder)) return folder;
-    if (home && *home == '/' && isFolder(home)) return std::string(home);
-    return std::nullopt;
+std::optional<PicturesFolder> picturesFolder(const std::string& xdgUserDirOutput, const char* home,
+                                             bool (*isFolder)(const std::string& path)) {
+    std::string named = xdgUserDirOutput;
+    while (!named.empty() && (named.back() == '\n' || named.back() == '\r')) named.pop_back();
+    const bool absolute = !named.empty() && named.front() == '/';
+    if (absolute && isFolder(named)) return PicturesFolder{withoutEndSlashes(named), std::nullopt};
+    if (!home || *home != '/' || !isFolder(home)) return std::nullopt;
+    PicturesFolder folder{withoutEndSlashes(home), std::nullopt};
+    if (absolute) folder.unusable = named;
+    return folder;
+}
+
+std::string shortPath(const std::string& path, const char* home) {
+    const std::string prefix = home ? withoutEndSlashes(home) : "/";
+    if (prefix == "/") return path;
+    if (path == prefix) return "~";
+    if (path.rfind(prefix + "/", 0) == 0) return "~" + path.substr(prefix.size());
+    return path;
 }
 
 std::string PictureFiles::save(const Raster& raster, const std::function<std::string(int attempt)>& nameForAttempt) {
-    const std::optional<std::string> folder = picturesFolder(xdgPicturesOutput(), std::getenv("HOME"), folderExists);
+    const char* home = std::getenv("HOME");
+    const std::optional<PicturesFolder> folder = picturesFolder(xdgPicturesOutput(), home, folderExists);
     if (!folder) return "Not saved: no pictures or home folder";
     for (int attempt = 1; attempt <= attemptLimit; ++attempt) {
         const std::string name = nameForAttempt(attempt);
-        const std::string path = *folder + "/" + name;
+        const std::string path = (folder->path == "/" ? "" : folder->path) + "/" + name;
         // Taking the name with O_EXCL first means no file is ever overwritten.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
@@ -61,7 +79,8 @@ std::string PictureFiles::save(const Raster& raster, const std::function<std::st
             const std::string prefix = path + ": ";
             return "Not saved: " + (what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what);
         }
-        return "Saved " + name;
+        const std::string saved = "Saved " + shortPath(path, home);
+        return folder->unusable ? saved + " (" + shortPath(*folder->unusable, home) + " is not a folder)" : saved;
     }
     return "Not saved: too many pictures of that name";
 }

@@ -9,17 +9,17 @@ void SdlOverlay::dropTextures() {
     helpTexture_ = nullptr;
 }
 
-void SdlOverlay::copy(SDL_Renderer* renderer, SDL_Texture*& cached, const OverlayImage& image, PictureRect to) {
+void SdlOverlay::copy(SDL_Renderer* renderer, SDL_Texture*& cached, const OverlayImage& image, PictureRect from,
+                      PictureRect to) {
     if (!cached && !image.empty()) {
         cached = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width,
                                    image.height);
         if (cached) SDL_UpdateTexture(cached, nullptr, image.pixels.data(), image.width * 4);
     }
     if (!cached) return;
-    // The status may be cut at the output's right edge.
-    const SDL_Rect from{0, 0, to.width, to.height};
+    const SDL_Rect part{from.x, from.y, from.width, from.height};
     const SDL_Rect onto{to.x, to.y, to.width, to.height};
-    SDL_RenderCopy(renderer, cached, &from, &onto);
+    SDL_RenderCopy(renderer, cached, &part, &onto);
 }
 
 void SdlOverlay::draw(SDL_Renderer* renderer, int outputWidth, int outputHeight, PictureRect picture, Ticks now) {
@@ -29,6 +29,6 @@ void SdlOverlay::draw(SDL_Renderer* renderer, int outputWidth, int outputHeight,
         revision_ = panels_.revision();
         dropTextures();
     }
-    if (place.statusShown) copy(renderer, statusTexture_, panels_.status(), place.status);
-    if (place.helpShown) copy(renderer, helpTexture_, panels_.help(), place.help);
+    if (place.statusShown) copy(renderer, statusTexture_, panels_.status(), place.statusFrom, place.status);
+    if (place.helpShown) copy(renderer, helpTexture_, panels_.help(), place.helpFrom, place.help);
 }

@@ -23,7 +23,8 @@ public:
     void dropTextures();
 
 private:
-    void copy(SDL_Renderer* renderer, SDL_Texture*& cached, const OverlayImage& image, PictureRect to);
+    void copy(SDL_Renderer* renderer, SDL_Texture*& cached, const OverlayImage& image, PictureRect from,
+              PictureRect to);
 
     OverlayPanels panels_;
     unsigned revision_ = 0;

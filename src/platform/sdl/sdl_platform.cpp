@@ -219,6 +219,12 @@ bool waitOnConnection(int descriptor, Ticks deadline, Ticks now) {
 // by time alone: focus changes it holds back for a moment, and the quit it
 // queues on SIGINT or SIGTERM.
 constexpr auto quietPumpInterval = std::chrono::milliseconds(50);
+
+// Where the X server offers a DirectColor visual SDL takes it and fills its
+// colormap with levels a step off (on a 16-bit screen black shows as #080008);
+// a TrueColor visual shows the palette exactly. SDL reads the switch from the
+// environment when the display opens; a user's own setting is kept.
+void preferTrueColour() { SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0); }
 }  // namespace
 
 struct SdlPlatform::State {
@@ -321,6 +327,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::stri
                   " free of the limit of " + std::to_string(files->limit) + ", ulimit -n)";
         return nullptr;
     }
+    preferTrueColour();
     int videoStatus = 0;
     {
         QuietStderr quiet;
@@ -411,7 +418,7 @@ bool SdlKeyEvents::take(const SDL_Event& event, KeyEvents& events) {
         case SDL_KEYUP: {
             const bool down = event.type == SDL_KEYDOWN;
             events.push_back({down ? KeyEvent::Kind::Down : KeyEvent::Kind::Up, keyOf(event.key.keysym),
-                              modifiersOf(event.key.keysym.mod), 0});
+                              modifiersOf(event.key.keysym.mod), 0, event.key.repeat != 0});
             pairing_ = down;
             pairedSym_ = event.key.keysym.sym;
             pairedMod_ = event.key.keysym.mod;

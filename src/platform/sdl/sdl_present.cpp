@@ -59,8 +59,7 @@ public:
         unlock();
         // The staging surface brings the whole picture in, over any panel on it.
         drawOverlay(overlayMoved || staging_);
-        if (!rects_.empty() && SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0)
-            recover(Send::asPicture);
+        if (!sendRects()) recover(Send::asPicture);
     }
 
     void redraw() override {
@@ -144,30 +143,41 @@ private:
     // Draws the panels over the picture: all of them, or those that a
     // rectangle about to be sent has drawn over.
     void drawOverlay(bool all) {
-        const auto draw = [&](bool shown, const PictureRect& r, const OverlayImage& image) {
+        const auto draw = [&](bool shown, const PictureRect& onto, const PictureRect& from, const OverlayImage& image) {
             if (!shown || image.empty()) return;
-            SDL_Rect area{r.x, r.y, r.width, r.height};
+            SDL_Rect area{onto.x, onto.y, onto.width, onto.height};
             const bool drawnOver = std::any_of(rects_.begin(), rects_.end(), [&](const SDL_Rect& sent) {
                 return SDL_HasIntersection(&sent, &area) == SDL_TRUE;
             });
             if (!all && !drawnOver) return;
-            blitImage(image, area);
+            blitImage(image, {from.x, from.y, from.width, from.height}, area);
             rects_.push_back(area);
         };
-        draw(overlayPlaced_.statusShown, overlayPlaced_.status, panels_.status());
-        draw(overlayPlaced_.helpShown, overlayPlaced_.help, panels_.help());
+        draw(overlayPlaced_.statusShown, overlayPlaced_.status, overlayPlaced_.statusFrom, panels_.status());
+        draw(overlayPlaced_.helpShown, overlayPlaced_.help, overlayPlaced_.helpFrom, panels_.help());
     }
 
-    // Copies the panel's image (its top-left part that fits `area`) into the framebuffer.
-    void blitImage(const OverlayImage& image, SDL_Rect area) {
+    // Copies the part `part` of the panel's image into the framebuffer at `area`.
+    void blitImage(const OverlayImage& image, SDL_Rect part, SDL_Rect area) {
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()),
                                                                image.width, image.height, 32, image.width * 4,
                                                                SDL_PIXELFORMAT_ARGB8888);
         if (!from) return;
         SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-        SDL_Rect part{0, 0, area.w, area.h};
         SDL_BlitSurface(from, &part, surface_, &area);
         SDL_FreeSurface(from);
+    }
+
+    // Sends the rectangles drawn, each cut to the framebuffer: X refuses a
+    // rectangle that reaches past the window, and ends the program for it.
+    bool sendRects() {
+        std::size_t kept = 0;
+        for (const SDL_Rect& r : rects_) {
+            const PictureRect inside = clipToOutput({r.x, r.y, r.w, r.h}, width_, height_);
+            if (!isEmpty(inside)) rects_[kept++] = {inside.x, inside.y, inside.width, inside.height};
+        }
+        rects_.resize(kept);
+        return rects_.empty() || SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(kept)) == 0;
     }
 
     // A new picture goes out as the changed rectangles do, in one call of

@@ -125,8 +125,9 @@ void WebPlatform::arrived(const KeyEvent& event) {
 
 int WebPlatform::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
     const KeyEvent::Kind kind = eventType == EMSCRIPTEN_EVENT_KEYUP ? KeyEvent::Kind::Up : KeyEvent::Kind::Down;
-    const KeyEvent key = browserKeyEvent(
+    KeyEvent key = browserKeyEvent(
         {event->key, event->ctrlKey != 0, event->shiftKey != 0, event->altKey != 0, event->metaKey != 0}, kind);
+    key.repeat = event->repeat != 0;
     static_cast<WebPlatform*>(self)->arrived(key);
     return kind == KeyEvent::Kind::Down && !browserKeepsKey(key) ? EM_TRUE : EM_FALSE;
 }

@@ -168,3 +168,19 @@ TEST(SdlKeys, AltGrReportedAsRightAltTypesItsCharacterWhileAltChordsStayChords) 
         EXPECT_EQ(key_list::hexBytes(c.queued), key_list::hexBytes(queued)) << c.what;
     }
 }
+
+TEST(SdlKeys, AKeyRepeatedAsItIsHeldIsMarkedAsARepeatWithTheCharacterItTypes) {
+    SdlKeyEvents front;
+    SDL_Event repeated = keyEvent(true, SDL_SCANCODE_S, SDLK_s, KMOD_NONE);
+    repeated.key.repeat = 1;
+    KeyEvents events;
+    for (const SDL_Event& event : {keyEvent(true, SDL_SCANCODE_S, SDLK_s, KMOD_NONE), textEvent("s"), repeated,
+                                   textEvent("s"), keyEvent(false, SDL_SCANCODE_S, SDLK_s, KMOD_NONE)})
+        front.take(event, events);
+    ASSERT_EQ(3u, events.size());
+    EXPECT_FALSE(events[0].repeat);
+    EXPECT_TRUE(events[1].repeat);
+    EXPECT_EQ(U's', events[1].character);
+    EXPECT_EQ(KeyEvent::Kind::Up, events[2].kind);
+    EXPECT_FALSE(events[2].repeat);
+}

@@ -6,7 +6,7 @@
 #include "app/title_block.h"
 #include "screen/keyboard.h"
 #include "screen/palette.h"
-#include "screen/stage.h"
+#include "screen/stage_scope.h"
 #include "screen/text.h"
 
 namespace {

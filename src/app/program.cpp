@@ -18,7 +18,7 @@
 #include "screen/keyboard.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
-#include "screen/stage.h"
+#include "screen/stage_scope.h"
 #include "screen/text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "scene/prompts.h"
 #include "screen/keyboard.h"
 #include "screen/program_end.h"
-#include "screen/stage.h"
+#include "screen/stage_scope.h"
 #include "screen/text.h"
 
 void pauseBetweenObservations(SceneState& s, Screen& screen) {

@@ -1,7 +1,5 @@
 #include "screen/screen.h"
 
-#include "screen/graphics.h"
-
 void presentIfChanged(Screen& screen) {
     if (screen.raster.dirtyRows().empty()) return;
     screen.platform.present(screen.raster);
@@ -31,9 +29,8 @@ void serviceEvents(Screen& screen) {
 
 void setGraphicsMode(Screen& screen) {
     screen.raster.fill(0);
-    screen.window = WorldWindow{};
-    screen.text = TextState{};
-    resetGraphicsPosition(screen);
+    // No world window, the text at the top left, the graphics position at the centre pixel.
+    screen.drawing() = DrawingState{};
     screen.frameDeadline.reset();
 }
 

@@ -1,15 +1,5 @@
 #include "screen/stage.h"
 
-#include "screen/screen.h"
-
-namespace {
-void enterStage(Screen& screen, ProgramStage stage) {
-    if (screen.stage == stage) return;
-    screen.stage = stage;
-    if (screen.onStageChange) screen.onStageChange(stage);
-}
-}  // namespace
-
 std::string_view stageName(ProgramStage stage) {
     switch (stage) {
         case ProgramStage::Running: return "running";
@@ -23,9 +13,3 @@ std::string_view stageName(ProgramStage stage) {
     }
     return "running";
 }
-
-StageScope::StageScope(Screen& screen, ProgramStage stage) : screen_(screen), previous_(screen.stage) {
-    enterStage(screen, stage);
-}
-
-StageScope::~StageScope() { enterStage(screen_, previous_); }

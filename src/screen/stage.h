@@ -1,8 +1,6 @@
 #pragma once
 #include <string_view>
 
-class Screen;
-
 // Where the program is waiting for the user, so that a front end can offer
 // the controls that act there (the browser's touch controls). Running covers
 // everything else: the animation and the moments between waits. Presenting:
@@ -13,17 +11,3 @@ enum class ProgramStage { Running, IntroPage, SpeedPrompt, Pause, FinalPrompt, A
 // The stage as a short lowercase word: "running", "intro", "speed", "pause",
 // "final", "message", "presenting", "ended".
 std::string_view stageName(ProgramStage stage);
-
-// Enters a stage for the scope's lifetime and returns to the one before on leaving,
-// also when the program ends inside it. Tells screen.onStageChange of each change.
-class StageScope {
-public:
-    StageScope(Screen& screen, ProgramStage stage);
-    ~StageScope();
-    StageScope(const StageScope&) = delete;
-    StageScope& operator=(const StageScope&) = delete;
-
-private:
-    Screen& screen_;
-    ProgramStage previous_;
-};

@@ -8,7 +8,7 @@
 #include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
-#include "screen/stage.h"
+#include "screen/stage_scope.h"
 
 namespace {
 struct StageChange {

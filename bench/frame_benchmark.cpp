@@ -8,46 +8,24 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
-#include "model/scene_state.h"
-#include "model/trip.h"
 #include "display/argb_rows.h"
-#include "platform/scripted/scripted_platform.h"
 #include "scene/clocks.h"
 #include "scene/data_panel.h"
 #include "scene/observation_sequence.h"
 #include "scene/observations.h"
 #include "display/scaler.h"
-#include "screen/screen.h"
-#include "screen/text.h"
+#include "support/harness.h"
 
 namespace {
 constexpr float benchmarkBeta = 0.5f;
 
-// The scripted platform without its copy of every presented raster, which
-// would cost more than the frame itself.
-class NoDisplayPlatform : public ScriptedPlatform {
-public:
-    void present(const Raster& raster) override {
-        ++presentCount;
-        if (onPresent) onPresent(raster, now());
-    }
-};
-
-// Start-up done, the introduction paged through, the speed derived.
-struct Run {
-    NoDisplayPlatform platform;
-    Screen screen{platform};
-    SceneState state;
+// Start-up done, the introduction paged through, the speed derived; without
+// the platform's copy of every presented raster, which would cost more than the frame itself.
+struct Run : Harness {
     int framePauses = 0;
 
-    Run() {
-        platform.pageThroughIntroduction();
-        startUp(state, screen);
-        clearScreen(screen);
-        state.beta = benchmarkBeta;
-        deriveTrip(state);
-        resetScene(state);
+    Run() : Harness(benchmarkBeta) {
+        platform.keepsLastPresented = false;
         screen.onFramePause = [this] { ++framePauses; };
     }
 };

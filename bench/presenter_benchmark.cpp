@@ -10,30 +10,13 @@
 
 #include "presenter/controls.h"
 #include "presenter/recording.h"
-#include "model/scene_state.h"
-#include "model/trip.h"
-#include "platform/scripted/scripted_platform.h"
-#include "screen/screen.h"
-#include "screen/text.h"
-#include "app/program.h"
+#include "support/harness.h"
 
 namespace {
-struct Recorded {
-    ScriptedPlatform platform;
-    Screen screen{platform};
-    SceneState state;
+struct Recorded : Harness {
     std::unique_ptr<PresenterRecording> recording;
 
-    explicit Recorded(float beta) {
-        platform.keyAt(seconds(1), "a");
-        platform.keyAt(seconds(2), "b");
-        startUp(state, screen);
-        clearScreen(screen);
-        state.beta = beta;
-        deriveTrip(state);
-        resetScene(state);
-        recording = recordObservations(state, screen);
-    }
+    explicit Recorded(float beta) : Harness(beta), recording(recordObservations(state, screen)) {}
 };
 
 // From every picture of the run in turn: the control, the seek and the changed rows into the raster.

@@ -4,11 +4,9 @@
 
 #include "app/program.h"
 #include "app/version.h"
-#include "platform/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_run.h"
 #include "display/png_image.h"
 #include "screen/key_table.h"
-#include "screen/program_end.h"
-#include "screen/screen.h"
 
 namespace {
 constexpr const char* usage =
@@ -63,21 +61,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string outputPath = argv[1];
-    ScriptedPlatform platform;
+    ScriptedRun run;
     for (int i = 2; i < argc; ++i) {
-        if (!scriptKeys(platform, seconds(i - 1), argv[i])) {
+        if (!scriptKeys(run.platform, seconds(i - 1), argv[i])) {
             std::cerr << "twin-paradox-screenshot: unknown escape in \"" << argv[i] << "\" (see --help)\n";
             return 2;
         }
     }
-    Screen screen(platform);
+    run.play([](Screen& screen) { runProgram(screen); });
     try {
-        runProgram(screen);
-    } catch (const ScriptedPlatform::ScriptExhausted&) {
-    } catch (const ProgramEnd&) {
-    }
-    try {
-        writePng(platform.lastPresented, outputPath);
+        writePng(run.platform.lastPresented, outputPath);
     } catch (const PngError& error) {
         std::cerr << "twin-paradox-screenshot: " << error.what() << "\n";
         return 1;

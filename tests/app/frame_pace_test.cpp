@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted/scripted_platform.h"
-#include "screen/screen.h"
+#include "platform/scripted/scripted_run.h"
 #include "support/reference_run.h"
 
 // A stall stands for anything that holds the program up between two frames:
@@ -29,18 +28,13 @@ TEST(FramePace, AfterAStallEveryFrameIsStillShownAndThePaceResumesWithoutCatchin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedPlatform platform;
-        Screen screen(platform);
-        platform.pageThroughIntroduction("0.5\r");
+        ScriptedRun run("0.5\r");
         std::vector<Ticks> times;
-        screen.onFramePause = [&] {
-            times.push_back(platform.now());
-            if (times.size() == c.frame + 1) platform.advance(c.stall);
+        run.screen.onFramePause = [&] {
+            times.push_back(run.platform.now());
+            if (times.size() == c.frame + 1) run.platform.advance(c.stall);
         };
-        try {
-            runProgram(screen);
-        } catch (const ScriptedPlatform::ScriptExhausted&) {
-        }
+        run.play([](Screen& screen) { runProgram(screen); });
 
         ASSERT_EQ(reference.size(), times.size()) << "frames were skipped or added";
         // A stall within the frame's own period is absorbed; a longer one moves

@@ -5,39 +5,27 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "platform/scripted/scripted_platform.h"
-#include "screen/program_end.h"
-#include "screen/screen.h"
+#include "platform/scripted/scripted_run.h"
 #include "display/png_image.h"
 
 namespace {
 // The picture last shown when SPACE, pressed at `spaceAt`, ends a run at the typed speed.
 Raster lastPictureWithSpaceAt(std::string_view typedSpeed, Ticks spaceAt) {
-    ScriptedPlatform platform;
-    Screen screen(platform);
-    platform.pageThroughIntroduction(typedSpeed);
-    platform.keyAt(spaceAt, " ");
-    try {
-        runProgram(screen);
-    } catch (const ProgramEnd&) {
-    }
-    return platform.lastPresented;
+    ScriptedRun run(typedSpeed);
+    run.platform.keyAt(spaceAt, " ");
+    EXPECT_TRUE(run.play([](Screen& screen) { runProgram(screen); })) << "SPACE did not end the program";
+    return run.platform.lastPresented;
 }
 
 // The picture shown at the given frame pause (counted from 0) of a run at the typed speed.
 Raster pictureAtFramePause(std::string_view typedSpeed, int framePause) {
-    ScriptedPlatform platform;
-    Screen screen(platform);
-    platform.pageThroughIntroduction(typedSpeed);
+    ScriptedRun run(typedSpeed);
     int pauses = 0;
     Raster shown;
-    screen.onFramePause = [&] {
-        if (pauses++ == framePause) shown = platform.lastPresented;
+    run.screen.onFramePause = [&] {
+        if (pauses++ == framePause) shown = run.platform.lastPresented;
     };
-    try {
-        runProgram(screen);
-    } catch (const ScriptedPlatform::ScriptExhausted&) {
-    }
+    EXPECT_FALSE(run.play([](Screen& screen) { runProgram(screen); })) << "the program ended before its final prompt";
     return shown;
 }
 

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_run.h"
 #include "screen/key_queue.h"
 #include "screen/key_table.h"
-#include "screen/program_end.h"
-#include "screen/screen.h"
 #include "support/reference_run.h"
 
 namespace {
@@ -55,26 +53,18 @@ TEST(KeyFlood, ThousandKeysKeepTheFifteenOldestThePaceAndTheOldestIsTheAnswer) {
         const Ticks to = reference[offset + c.lastFrame] + framePeriod / 2;
         ASSERT_LT(offset + c.lastFrame, c.duringObservationTwo ? observationTwoOutLast : waits[0]);
 
-        ScriptedPlatform platform;
-        Screen screen(platform);
-        platform.pageThroughIntroduction("0.5\r");
-        for (int i = 0; i < floodSize; ++i) platform.keyAt(from + (to - from) * i / (floodSize - 1), floodKey(i));
+        ScriptedRun run("0.5\r");
+        for (int i = 0; i < floodSize; ++i) run.platform.keyAt(from + (to - from) * i / (floodSize - 1), floodKey(i));
         // A key press that only ends the final prompt's wait: the answer is what the queue holds.
-        platform.modifierAt(reference.back() + seconds(5));
+        run.platform.modifierAt(reference.back() + seconds(5));
 
         std::vector<Ticks> frameTimes;
         std::vector<std::size_t> queued;
-        screen.onFramePause = [&] {
-            frameTimes.push_back(platform.now());
-            queued.push_back(screen.keys.size());
+        run.screen.onFramePause = [&] {
+            frameTimes.push_back(run.platform.now());
+            queued.push_back(run.screen.keys.size());
         };
-        int exitStatus = -1;
-        try {
-            runProgram(screen);
-        } catch (const ProgramEnd& end) {
-            exitStatus = end.exitStatus;
-        } catch (const ScriptedPlatform::ScriptExhausted&) {
-        }
+        const int exitStatus = run.play([](Screen& screen) { runProgram(screen); }).value_or(-1);
 
         // SPACE, the oldest key, ended the program at the first poll: the pause, or the final prompt.
         EXPECT_EQ(0, exitStatus);
@@ -83,7 +73,7 @@ TEST(KeyFlood, ThousandKeysKeepTheFifteenOldestThePaceAndTheOldestIsTheAnswer) {
         EXPECT_TRUE(std::equal(frameTimes.begin(), frameTimes.end(), reference.begin()))
             << "the flood changed the frame times";
         EXPECT_EQ(KeyQueue::capacity, queued.back());
-        for (int i = 1; i < 15; ++i) EXPECT_EQ(floodKey(i), screen.keys.poll()) << "queued key " << i;
-        EXPECT_EQ("", screen.keys.poll());
+        for (int i = 1; i < 15; ++i) EXPECT_EQ(floodKey(i), run.screen.keys.poll()) << "queued key " << i;
+        EXPECT_EQ("", run.screen.keys.poll());
     }
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_run.h"
 #include "screen/key_table.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
@@ -81,19 +81,15 @@ std::vector<Stage> stagesOfARun() {
     };
 }
 
-struct EndedRun {
-    ScriptedPlatform platform;
-    Screen screen{platform};
+struct EndedRun : ScriptedRun {
+    using ScriptedRun::ScriptedRun;
     std::ostringstream errors;
     int frames = 0;
     std::optional<int> exitStatus;  // empty: the script ran out while the program waited
 
     void run() {
         screen.onFramePause = [this] { ++frames; };
-        try {
-            exitStatus = runProgramToEnd(screen, errors);
-        } catch (const ScriptedPlatform::ScriptExhausted&) {
-        }
+        play([this](Screen& s) { exitStatus = runProgramToEnd(s, errors); });
     }
 };
 }  // namespace
@@ -102,8 +98,7 @@ TEST(ProgramEnd, ClosingTheWindowAtEveryStageEndsAtOnceWithStatusZeroAndTheDispl
     const std::vector<Stage> stages = stagesOfARun();
     ASSERT_EQ(22u, stages.size()) << "a run at 0.5 should have five long waits between frames";
     for (const Stage& stage : stages) {
-        EndedRun r;
-        r.platform.pageThroughIntroduction("0.5\r");
+        EndedRun r("0.5\r");
         r.platform.quitAt(stage.closeAt);
         r.run();
         ASSERT_TRUE(r.exitStatus.has_value()) << stage.name;
@@ -133,8 +128,7 @@ TEST(ProgramEnd, ClosingTheWindowWhileAMessageWaitsForAKeyEndsWithStatusZero) {
         {"break message", "12\x03", "*Break*", 9},
     };
     for (const Case& c : cases) {
-        EndedRun r;
-        r.platform.pageThroughIntroduction(c.typed);
+        EndedRun r(c.typed);
         r.platform.quitAt(seconds(3.5));
         r.run();
         ASSERT_TRUE(r.exitStatus.has_value()) << c.name;
@@ -189,8 +183,7 @@ TEST(ProgramEnd, EveryWayOutRestoresTheDisplayExactlyOnce) {
         {"any key after the break message", "\x03", seconds(10), 0},
     };
     for (const Case& c : cases) {
-        EndedRun r;
-        r.platform.pageThroughIntroduction(c.typed);
+        EndedRun r(c.typed);
         if (c.spaceAt) r.platform.keyAt(*c.spaceAt, " ");
         r.run();
         ASSERT_TRUE(r.exitStatus.has_value()) << c.name;

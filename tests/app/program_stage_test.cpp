@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_run.h"
 #include "screen/key_table.h"
-#include "screen/program_end.h"
-#include "screen/screen.h"
 #include "screen/stage_scope.h"
 
 namespace {
@@ -18,9 +16,7 @@ struct StageChange {
 
 // A run at 0.5 on the scripted platform that records every change of stage;
 // `answer` gives the keys typed 0.5 s after each change, empty for none.
-struct StagedRun {
-    ScriptedPlatform platform;
-    Screen screen{platform};
+struct StagedRun : ScriptedRun {
     std::vector<StageChange> changes;
     int exitStatus = -1;
 
@@ -31,11 +27,7 @@ struct StagedRun {
             const std::string key = answer(stage);
             if (!key.empty()) platform.typeAt(platform.now() + seconds(0.5), key);
         };
-        try {
-            runProgram(screen);
-        } catch (const ProgramEnd& end) {
-            exitStatus = end.exitStatus;
-        }
+        exitStatus = play([](Screen& s) { runProgram(s); }).value_or(-1);
         return changes;
     }
 };

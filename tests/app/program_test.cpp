@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/program.h"
 #include "app/title_block.h"
-#include "platform/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_run.h"
 #include "screen/key_table.h"
-#include "screen/program_end.h"
 #include "screen/program_title.h"
-#include "screen/screen.h"
 #include "support/cells.h"
 
 namespace {
@@ -24,28 +23,19 @@ struct Outcome {
     Ticks at{0};
 };
 
-struct ProgramRun {
-    ScriptedPlatform platform;
-    Screen screen{platform};
+struct ProgramRun : ScriptedRun {
+    using ScriptedRun::ScriptedRun;
     Outcome outcome;
     std::vector<Ticks> frameTimes;
-
-    explicit ProgramRun(std::string_view typedSpeed) {
-        platform.pageThroughIntroduction(typedSpeed);
-    }
 
     Outcome& run() {
         screen.onFramePause = [this] {
             ++outcome.frames;
             frameTimes.push_back(platform.now());
         };
-        try {
-            runProgram(screen);
-        } catch (const ProgramEnd& end) {
-            outcome.ended = true;
-            outcome.exitStatus = end.exitStatus;
-        } catch (const ScriptedPlatform::ScriptExhausted&) {
-        }
+        const std::optional<int> exitStatus = play([](Screen& s) { runProgram(s); });
+        outcome.ended = exitStatus.has_value();
+        outcome.exitStatus = exitStatus.value_or(-1);
         outcome.at = platform.now();
         return outcome;
     }
@@ -162,30 +152,20 @@ TEST(FinalPrompt, RepeatShowsTheSameFramesAsTheFirstRun) {
     r.screen.onFramePause = [&] {
         (r.platform.now() < afterFirstRepeat ? firstRun : repeat).push_back(rasterHash(r.screen.raster));
     };
-    try {
-        runProgram(r.screen);
-    } catch (const ProgramEnd&) {
-    }
+    EXPECT_TRUE(r.play([](Screen& s) { runProgram(s); })) << "SPACE did not end the program";
     EXPECT_EQ(static_cast<std::size_t>(framesPerRepeatAtHalf), firstRun.size());
     EXPECT_TRUE(firstRun == repeat);
 }
 
 namespace {
 // A run started with --speed: no introduction, no speed prompt.
-struct GivenSpeedRun {
-    ScriptedPlatform platform;
-    Screen screen{platform};
+struct GivenSpeedRun : ScriptedRun {
     std::vector<Ticks> frameTimes;
     bool ended = false;
 
     void run(float beta) {
         screen.onFramePause = [this] { frameTimes.push_back(platform.now()); };
-        try {
-            runProgram(screen, {.speed = beta});
-        } catch (const ProgramEnd&) {
-            ended = true;
-        } catch (const ScriptedPlatform::ScriptExhausted&) {
-        }
+        ended = play([beta](Screen& s) { runProgram(s, {.speed = beta}); }).has_value();
     }
 };
 }  // namespace

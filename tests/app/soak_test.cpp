@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted/scripted_platform.h"
-#include "screen/program_end.h"
-#include "screen/screen.h"
+#include "platform/scripted/scripted_run.h"
 #include "support/reference_run.h"
 
 namespace {
@@ -83,16 +81,14 @@ TEST(Soak, HundredRepeatsAtOneSpeedShowTheSameFramesAndKeepTheirMemory) {
     const std::size_t framesPerRepeat = frameTimesOfOneRepeat(soakSpeed).size();
     ASSERT_GT(framesPerRepeat, 2000u);
 
-    ScriptedPlatform platform;
-    Screen screen(platform);
-    platform.pageThroughIntroduction(soakSpeed);
-    for (int repeat = 1; repeat < repeatCount; ++repeat) platform.keyAt(answerInterval * repeat, "x");
-    platform.keyAt(answerInterval * repeatCount, " ");
+    ScriptedRun run(soakSpeed);
+    for (int repeat = 1; repeat < repeatCount; ++repeat) run.platform.keyAt(answerInterval * repeat, "x");
+    run.platform.keyAt(answerInterval * repeatCount, " ");
 
     // Rows changed since the last frame: hashing only those, with the picture
     // otherwise unchanged, follows every frame's whole picture at little cost.
     Raster::RowRange changed;
-    platform.onPresent = [&](const Raster& raster, Ticks) {
+    run.platform.onPresent = [&](const Raster& raster, Ticks) {
         const Raster::RowRange rows = raster.dirtyRows();
         changed.first = std::min(changed.first, rows.first);
         changed.last = std::max(changed.last, rows.last);
@@ -102,29 +98,26 @@ TEST(Soak, HundredRepeatsAtOneSpeedShowTheSameFramesAndKeepTheirMemory) {
     std::size_t frame = 0;
     Ticks repeatStart{0};
     long residentAfterFirstRepeat = 0;
-    screen.onFramePause = [&] {
+    run.screen.onFramePause = [&] {
         const std::size_t repeat = frame / framesPerRepeat;
         const std::size_t frameInRepeat = frame % framesPerRepeat;
         ++frame;
         if (repeat >= digests.size()) return;
         if (frameInRepeat == 0) {
-            repeatStart = platform.now();
+            repeatStart = run.platform.now();
             if (repeat == 1) residentAfterFirstRepeat = residentBytes();
         }
         RepeatDigest& digest = digests[repeat];
-        digest.frames = mix(digest.frames, static_cast<std::uint64_t>((platform.now() - repeatStart).count()));
-        if (!changed.empty()) digest.frames = mix(digest.frames, rowsHash(screen.raster, changed.first, changed.last));
+        digest.frames = mix(digest.frames, static_cast<std::uint64_t>((run.platform.now() - repeatStart).count()));
+        if (!changed.empty())
+            digest.frames = mix(digest.frames, rowsHash(run.screen.raster, changed.first, changed.last));
         changed = Raster::RowRange{};
         ++digest.frameCount;
-        if (frameInRepeat + 1 == framesPerRepeat) digest.finalPicture = rowsHash(screen.raster, 0, Raster::height - 1);
+        if (frameInRepeat + 1 == framesPerRepeat)
+            digest.finalPicture = rowsHash(run.screen.raster, 0, Raster::height - 1);
     };
 
-    int exitStatus = -1;
-    try {
-        runProgram(screen);
-    } catch (const ProgramEnd& end) {
-        exitStatus = end.exitStatus;
-    }
+    const int exitStatus = run.play([](Screen& screen) { runProgram(screen); }).value_or(-1);
     const long residentAtEnd = residentBytes();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 

@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_run.h"
 #include "screen/palette.h"
-#include "screen/program_end.h"
 #include "screen/raster.h"
 #include "display/scaler.h"
-#include "screen/screen.h"
 
 namespace {
 constexpr PixelFormat xrgb{4, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
@@ -232,15 +230,10 @@ std::vector<int> shrunkColours(const Raster& raster, Size size) {
 
 // The program's last picture when SPACE, pressed at `spaceAt`, ends a run at half the speed of light.
 Raster programPictureWithSpaceAt(Ticks spaceAt) {
-    ScriptedPlatform platform;
-    Screen screen(platform);
-    platform.pageThroughIntroduction("0.5\r");
-    platform.keyAt(spaceAt, " ");
-    try {
-        runProgram(screen);
-    } catch (const ProgramEnd&) {
-    }
-    return platform.lastPresented;
+    ScriptedRun run("0.5\r");
+    run.platform.keyAt(spaceAt, " ");
+    EXPECT_TRUE(run.play([](Screen& screen) { runProgram(screen); })) << "SPACE did not end the program";
+    return run.platform.lastPresented;
 }
 }  // namespace
 

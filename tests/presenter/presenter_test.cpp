@@ -12,11 +12,9 @@
 #include "presenter/recording.h"
 #include "app/program.h"
 #include "scene/observation_sequence.h"
-#include "platform/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_run.h"
 #include "screen/key_queue.h"
 #include "screen/key_table.h"
-#include "screen/program_end.h"
-#include "screen/screen.h"
 #include "support/harness.h"
 #include "support/reference_run.h"
 
@@ -51,9 +49,8 @@ public:
 
 // The whole program at a typed speed, in the default mode or in presenter
 // mode, with every present recorded; the run stops where the script runs out.
-struct PresenterRun {
-    ScriptedPlatform platform;
-    Screen screen{platform};
+struct PresenterRun : ScriptedRun {
+    using ScriptedRun::ScriptedRun;
     SavedPictures saver;
     std::vector<Shown> shown;
     std::vector<Raster> rasters;  // kept only when asked for
@@ -61,22 +58,15 @@ struct PresenterRun {
     bool keepRasters = false;
     bool ended = false;
 
-    explicit PresenterRun(std::string_view typedSpeed) { platform.pageThroughIntroduction(typedSpeed); }
-
     PresenterRun& go(bool presenter) {
         platform.onPresent = [this](const Raster& raster, Ticks at) {
             shown.push_back({pictureHash(raster.pixels()), at});
             overlays.push_back(platform.overlay);
             if (keepRasters) rasters.push_back(raster);
         };
-        try {
-            ProgramOptions options;
-            options.presenter = presenter;
-            runProgram(screen, options, &saver);
-        } catch (const ProgramEnd&) {
-            ended = true;
-        } catch (const ScriptedPlatform::ScriptExhausted&) {
-        }
+        ProgramOptions options;
+        options.presenter = presenter;
+        ended = play([&](Screen& s) { runProgram(s, options, &saver); }).has_value();
         return *this;
     }
     // Keys at times counted from the start of observation 1 (the speed is typed at 3 s).

@@ -11,7 +11,7 @@
 
 #include "app/program.h"
 #include "screen/graphics_helpers.h"
-#include "support/reference_run.h"
+#include "platform/scripted/scripted_run.h"
 #include "support/world_to_pixel_sweep.h"
 #if TWIN_HAVE_X87
 #include <atomic>
@@ -130,16 +130,11 @@ TEST(WorldToPixelSweep, EveryPointTheProgramDrawsAtMapsAsTheX87MapsIt) {
     std::set<std::pair<std::uint32_t, std::uint32_t>> points;
     for (const char* speed : {"0.1", "0.15", "0.25", "0.3", "0.4", "0.5", "0.6", "0.7", "0.75", "0.8", "0.866", "0.9",
                               "0.95", "0.99", "0.999", "0.9999"}) {
-        ScriptedPlatform platform;
-        Screen screen(platform);
-        platform.pageThroughIntroduction(std::string(speed) + "\r");
-        screen.onWorldPoint = [&](float x, float y) {
+        ScriptedRun run(std::string(speed) + "\r");
+        run.screen.onWorldPoint = [&](float x, float y) {
             points.insert({std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)});
         };
-        try {
-            runProgram(screen);
-        } catch (const ScriptedPlatform::ScriptExhausted&) {
-        }
+        run.play([](Screen& screen) { runProgram(screen); });
     }
     ASSERT_GT(points.size(), 10000u);
     const WorldWindow window = systemWindow();

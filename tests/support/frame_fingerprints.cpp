@@ -6,9 +6,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/scripted/scripted_platform.h"
-#include "screen/screen.h"
-#include "support/reference_run.h"
+#include "app/program.h"
+#include "platform/scripted/scripted_run.h"
 
 namespace {
 constexpr std::size_t digestsPerLine = 32;
@@ -45,27 +44,22 @@ std::uint64_t PictureHasher::hash(const Raster& raster, Raster::RowRange changed
 }
 
 SpeedFingerprint fingerprintRun(const std::string& typedSpeed) {
-    ScriptedPlatform platform;
-    Screen screen(platform);
-    platform.pageThroughIntroduction(typedSpeed + "\r");
+    ScriptedRun run(typedSpeed + "\r");
     SpeedFingerprint fingerprint{typedSpeed, {}, 0};
     PictureHasher hasher;
     Raster::RowRange changed;
-    platform.onPresent = [&](const Raster& raster, Ticks) {
+    run.platform.onPresent = [&](const Raster& raster, Ticks) {
         const Raster::RowRange rows = raster.dirtyRows();
         changed.first = std::min(changed.first, rows.first);
         changed.last = std::max(changed.last, rows.last);
     };
-    screen.onFramePause = [&] {
-        const std::uint64_t frameHash = hasher.hash(screen.raster, changed);
+    run.screen.onFramePause = [&] {
+        const std::uint64_t frameHash = hasher.hash(run.screen.raster, changed);
         changed = Raster::RowRange{};
         fingerprint.frameDigests.push_back(digestOf(frameHash));
         fingerprint.chain = mix(fingerprint.chain, frameHash);
     };
-    try {
-        runProgram(screen);
-    } catch (const ScriptedPlatform::ScriptExhausted&) {
-    }
+    run.play([](Screen& screen) { runProgram(screen); });
     return fingerprint;
 }
 

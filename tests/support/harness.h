@@ -4,19 +4,15 @@
 #include "app/program.h"
 #include "model/scene_state.h"
 #include "model/trip.h"
-#include "platform/scripted/scripted_platform.h"
-#include "screen/screen.h"
+#include "platform/scripted/scripted_run.h"
 #include "screen/text.h"
 
 // A screen on the scripted platform with the program's start-up done (both
 // introduction pages paged through) and, optionally, a speed derived.
-struct Harness {
-    ScriptedPlatform platform;
-    Screen screen{platform};
+struct Harness : ScriptedRun {
     SceneState state;
 
-    Harness() {
-        platform.pageThroughIntroduction();
+    Harness() : ScriptedRun(noSpeed) {
         startUp(state, screen);
         clearScreen(screen);  // the second introduction page is still up
     }

@@ -3,21 +3,15 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/scripted/scripted_platform.h"
-#include "screen/screen.h"
+#include "platform/scripted/scripted_run.h"
 
 // The virtual time of every frame pause of one repeat at the typed speed, with
 // no key pressed after the speed; the run stops at the final prompt.
 inline std::vector<Ticks> frameTimesOfOneRepeat(std::string_view typedSpeed) {
-    ScriptedPlatform platform;
-    Screen screen(platform);
-    platform.pageThroughIntroduction(typedSpeed);
+    ScriptedRun run(typedSpeed);
     std::vector<Ticks> times;
-    screen.onFramePause = [&] { times.push_back(platform.now()); };
-    try {
-        runProgram(screen);
-    } catch (const ScriptedPlatform::ScriptExhausted&) {
-    }
+    run.screen.onFramePause = [&] { times.push_back(run.platform.now()); };
+    run.play([](Screen& screen) { runProgram(screen); });
     return times;
 }
 

@@ -24,9 +24,7 @@
 
 #include "app/program.h"
 #include "gif_export/gif_writer.h"
-#include "platform/scripted/scripted_platform.h"
-#include "screen/program_end.h"
-#include "screen/screen.h"
+#include "platform/scripted/scripted_run.h"
 #include "support/cells.h"
 #include "tools/gif_decoding.h"
 
@@ -110,27 +108,22 @@ struct ProgramPictures {
     FingerprintSink expected;
 
     explicit ProgramPictures(const std::string& typedSpeed, Ticks from = Ticks(0), Ticks to = Ticks::max()) {
-        ScriptedPlatform platform;
-        Screen screen(platform);
+        ScriptedRun run(typedSpeed + "\r");
         FramePacer pacer(expected, from, to);
-        platform.pageThroughIntroduction(typedSpeed + "\r");
-        platform.keyAt(seconds(1000), " ");
+        run.platform.keyAt(seconds(1000), " ");
         const auto take = [&](const Raster& picture, Ticks at) {
             hashes.push_back(pictureHash(picture));
             times.push_back(at);
             pacer.present(picture, at);
         };
-        screen.onFramePause = [&] {
-            if (times.empty()) take(platform.lastPresented, platform.now());
+        run.screen.onFramePause = [&] {
+            if (times.empty()) take(run.platform.lastPresented, run.platform.now());
         };
-        platform.onPresent = [&](const Raster& picture, Ticks at) {
+        run.platform.onPresent = [&](const Raster& picture, Ticks at) {
             if (!times.empty()) take(picture, at);
         };
-        try {
-            runProgram(screen);
-        } catch (const ProgramEnd&) {
-        }
-        finalPicture = platform.lastPresented;
+        EXPECT_TRUE(run.play([](Screen& screen) { runProgram(screen); })) << "SPACE did not answer the final prompt";
+        finalPicture = run.platform.lastPresented;
         if (!times.empty()) pacer.finish(times.back() + finalPictureHold);
     }
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -20,10 +21,8 @@
 #include "app/version.h"
 #include "gif_export/gif_writer.h"
 #include "gif_export/output_file.h"
-#include "platform/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_run.h"
 #include "screen/number_conversion.h"
-#include "screen/program_end.h"
-#include "screen/screen.h"
 
 namespace {
 constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--] BETA OUT.gif";
@@ -185,27 +184,21 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
 }
 
 void recordRun(float beta, const std::function<void(const Raster&, Ticks)>& onPicture) {
-    ScriptedPlatform platform;
-    Screen screen(platform);
-    platform.pageThroughIntroduction(typedSpeed(beta) + "\r");
-    platform.keyAt(answerTime, " ");
+    ScriptedRun run(typedSpeed(beta) + "\r");
+    run.platform.keyAt(answerTime, " ");
     // Nothing between the speed entry and the first frame pause presents, so the
     // picture presented just before that pause is the first of observation 1.
     bool recording = false;
-    screen.onFramePause = [&] {
+    run.screen.onFramePause = [&] {
         if (recording) return;
         recording = true;
-        onPicture(platform.lastPresented, platform.now());
+        onPicture(run.platform.lastPresented, run.platform.now());
     };
-    platform.onPresent = [&](const Raster& picture, Ticks at) {
+    run.platform.onPresent = [&](const Raster& picture, Ticks at) {
         if (recording) onPicture(picture, at);
     };
-    try {
-        runProgram(screen);
-    } catch (const ProgramEnd& end) {
-        if (recording && end.exitStatus == 0 && platform.now() == answerTime) return;
-    } catch (const ScriptedPlatform::ScriptExhausted&) {
-    }
+    const std::optional<int> exitStatus = run.play([](Screen& screen) { runProgram(screen); });
+    if (recording && exitStatus == 0 && run.platform.now() == answerTime) return;
     throw std::runtime_error("the run did not end at its final prompt");
 }
 

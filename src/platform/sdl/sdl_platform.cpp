@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sdl_bell.h"
+#include "platform/sdl/monotonic_clock.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_window.h"
@@ -88,7 +89,7 @@ void SdlPlatform::pumpEvents(KeyEvents& events) {
     }
 }
 
-Ticks SdlPlatform::clock() { return X11Waits::clock(); }
+Ticks SdlPlatform::clock() { return monotonicClock(); }
 
 Ticks SdlPlatform::now() { return clock(); }
 

@@ -11,6 +11,8 @@
 #include <climits>
 #include <thread>
 
+#include "platform/sdl/monotonic_clock.h"
+
 namespace {
 
 XConnection xConnectionOf(SDL_Window* window) {
@@ -77,26 +79,22 @@ constexpr auto quietPumpInterval = std::chrono::milliseconds(50);
 
 }  // namespace
 
-Ticks X11Waits::clock() {
-    return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 void X11Waits::connect(SDL_Window* window) { x_ = xConnectionOf(window); }
 
 bool X11Waits::nothingToPump() {
-    if (x_.descriptor < 0 || clock() - lastPump_ >= quietPumpInterval || sdlEventsQueued()) return false;
+    if (x_.descriptor < 0 || monotonicClock() - lastPump_ >= quietPumpInterval || sdlEventsQueued()) return false;
     connectionQuiet_ = connectionQuiet_ || !xInputPending(x_);
     return connectionQuiet_;
 }
 
 void X11Waits::pumping() {
-    lastPump_ = clock();
+    lastPump_ = monotonicClock();
     connectionQuiet_ = false;
 }
 
 void X11Waits::waitUntil(Ticks deadline) {
     if (x_.descriptor < 0) {
-        waitInSdl(deadline, clock());
+        waitInSdl(deadline, monotonicClock());
         return;
     }
     // Before a wait with no end, SDL pumps once more: a quit it queued on a
@@ -109,5 +107,5 @@ void X11Waits::waitUntil(Ticks deadline) {
         connectionQuiet_ = false;
         return;
     }
-    connectionQuiet_ = !waitOnConnection(x_.descriptor, deadline, clock());
+    connectionQuiet_ = !waitOnConnection(x_.descriptor, deadline, monotonicClock());
 }

@@ -17,8 +17,6 @@ struct XConnection {
 // and in SDL only where the window has none.
 class X11Waits {
 public:
-    // The monotonic clock the waits go by.
-    static Ticks clock();
     // Finds the window's X connection.
     void connect(SDL_Window* window);
     // Something may have read the X connection since it was last found quiet.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_keys.h"
 #include "screen/key_press.h"
 #include "support/key_list.h"
 

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_picture_output.h"
 #include "screen/program_end.h"
 #include "screen/program_title.h"
 #include "screen/utf8.h"
@@ -229,7 +229,7 @@ void preferTrueColour() { SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0); }
 
 struct SdlPlatform::State {
     SDL_Window* window = nullptr;
-    std::unique_ptr<SdlPresenter> presenter;
+    std::unique_ptr<SdlPictureOutput> presenter;
     SDL_AudioDeviceID audio = 0;
     bool audioTried = false;
     int audioSampleRate = bellSampleRate;
@@ -379,7 +379,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::stri
         platform->restoreDisplay();
         return nullptr;
     }
-    s.presenter = SdlPresenter::open(s.window, options.scale, problem);
+    s.presenter = SdlPictureOutput::open(s.window, options.scale, problem);
     if (!s.presenter) {
         platform->restoreDisplay();
         return nullptr;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/argb_rows.h"
+#include "display/shown_copy.h"
 #include "screen/key_event.h"
 #include "screen/platform.h"
 #include "display/scale_rule.h"
@@ -52,7 +52,7 @@ private:
 
     ScaleMode scaleMode_ = ScaleMode::automatic;
     // The raster as the canvas shows it: only what changes is scaled and put.
-    TextureCopy shown_;
+    ShownCopy shown_;
     std::optional<PictureScaler> scaler_;
     PictureRect placed_;
     int canvasWidth_ = 0, canvasHeight_ = 0;

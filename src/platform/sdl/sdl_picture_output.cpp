@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_picture_output.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "display/argb_rows.h"
+#include "display/shown_copy.h"
 #include "display/overlay_image.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_platform.h"
@@ -24,9 +24,9 @@ namespace {
 // Scales straight into the window's framebuffer, converting to its pixel
 // format on the way, and sends the X server (or whatever holds the window)
 // only the rectangles that changed.
-class SurfacePresenter : public SdlPresenter {
+class FramebufferOutput : public SdlPictureOutput {
 public:
-    SurfacePresenter(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
+    FramebufferOutput(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
 
     // False when the window has no framebuffer to give.
     bool start() { return takeSurface() && sendAll(); }
@@ -225,7 +225,7 @@ private:
     std::optional<PictureScaler> scaler_;
     std::unique_ptr<SDL_Surface, FreeSurface> staging_;
     // The raster as the framebuffer shows it: only what changes is scaled and sent.
-    TextureCopy shown_;
+    ShownCopy shown_;
     OverlayPanels panels_;
     OverlayPlacement overlayPlaced_;
     unsigned overlayRevision_ = 0;
@@ -234,10 +234,10 @@ private:
 
 // SDL's renderer: the raster in a texture, scaled onto the window by the
 // renderer (pixel repetition, so fractional scales are not sharp here).
-class RendererPresenter : public SdlPresenter {
+class RendererOutput : public SdlPictureOutput {
 public:
-    RendererPresenter(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
-    ~RendererPresenter() override {
+    RendererOutput(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
+    ~RendererOutput() override {
         overlay_.dropTextures();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -317,20 +317,20 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     // The raster as the texture holds it: only rows that change are sent, and a lost texture can be rebuilt.
-    TextureCopy shown_;
+    ShownCopy shown_;
     SdlOverlay overlay_;
 };
 }  // namespace
 
-std::unique_ptr<SdlPresenter> SdlPresenter::open(SDL_Window* window, ScaleMode mode, std::string& problem) {
+std::unique_ptr<SdlPictureOutput> SdlPictureOutput::open(SDL_Window* window, ScaleMode mode, std::string& problem) {
     // Naming a render driver asks for the renderer (SDL_RENDER_DRIVER=opengl
     // puts the scaling on a GPU, for instance).
     const char* renderDriver = SDL_getenv("SDL_RENDER_DRIVER");
     if (!(renderDriver && *renderDriver)) {
-        auto surface = std::make_unique<SurfacePresenter>(window, mode);
+        auto surface = std::make_unique<FramebufferOutput>(window, mode);
         if (surface->start()) return surface;
     }
-    auto renderer = std::make_unique<RendererPresenter>(window, mode);
+    auto renderer = std::make_unique<RendererOutput>(window, mode);
     if (!renderer->start(problem)) return nullptr;
     return renderer;
 }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/argb_rows.h"
+#include "display/shown_copy.h"
 #include "scene/clocks.h"
 #include "scene/data_panel.h"
 #include "scene/observation_sequence.h"
@@ -125,7 +125,7 @@ constexpr int rowPitch = Raster::width * static_cast<int>(sizeof(std::uint32_t))
 void argbFullRaster(benchmark::State& bench) {
     Raster raster = typicalFrames().second;
     raster.markAllDirty();
-    TextureCopy copy;
+    ShownCopy copy;
     copy.update(raster, [](int, int) {});
     std::vector<std::uint32_t> texture(static_cast<std::size_t>(Raster::width) * Raster::height);
     for (auto _ : bench) {
@@ -138,10 +138,10 @@ BENCHMARK(argbFullRaster)->Unit(benchmark::kMicrosecond);
 
 // What the window does with a frame before drawing it: the rows of the dirty
 // range compared with the texture's copy, and the changed ones converted into it.
-void textureCopyTypicalFrame(benchmark::State& bench) {
+void shownCopyTypicalFrame(benchmark::State& bench) {
     auto [before, after] = typicalFramesBackAndForth();
     const Raster::RowRange rows = after.dirtyRows();
-    TextureCopy copy;
+    ShownCopy copy;
     std::vector<std::uint32_t> texture(static_cast<std::size_t>(Raster::width) * Raster::height);
     auto send = [&](int firstRow, int rowCount) {
         copy.writeRows(firstRow, rowCount, &texture[static_cast<std::size_t>(firstRow) * Raster::width], rowPitch);
@@ -165,7 +165,7 @@ void textureCopyTypicalFrame(benchmark::State& bench) {
     bench.counters["per_frame"] =
         benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(textureCopyTypicalFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(shownCopyTypicalFrame)->Unit(benchmark::kMicrosecond);
 
 // The window's share of a picture: the raster scaled into the window's
 // framebuffer at 1024 x 768 (sharp, 1.6) and 1280 x 960 (crisp, 2), every row
@@ -196,7 +196,7 @@ BENCHMARK(scaledFullRepaint)->Args({1024, 768})->Args({1280, 960})->Args({321, 2
 void scaledTypicalFrame(benchmark::State& bench) {
     auto [before, after] = typicalFramesBackAndForth();
     ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
-    TextureCopy copy;
+    ShownCopy copy;
     copy.update(before, [](int, int) {});
     long long outputPixels = 0;
     auto scaleArea = [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
@@ -223,7 +223,7 @@ BENCHMARK(scaledTypicalFrame)->Args({1024, 768})->Args({1280, 960})->Args({321, 
 // Only that work is timed, not the drawing.
 void scaledObservation(benchmark::State& bench) {
     ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
-    TextureCopy copy;
+    ShownCopy copy;
     auto scaleArea = [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
         window.scaler.scaleRows(copy.indices(), window.scaler.rowsReached(firstRow, firstRow + rowCount - 1),
                                 window.scaler.columnsReached(firstColumn, lastColumn), window.target());

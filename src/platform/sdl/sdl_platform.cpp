@@ -5,14 +5,14 @@
 #include "platform/sdl/sdl_bell.h"
 #include "platform/sdl/monotonic_clock.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_picture_output.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/x11_wait.h"
 #include "screen/program_end.h"
 
 struct SdlPlatform::State {
     SDL_Window* window = nullptr;
-    std::unique_ptr<SdlPresenter> presenter;
+    std::unique_ptr<SdlPictureOutput> output;
     SdlBell bell;
     bool fullScreen = true;
     bool restored = false;
@@ -22,7 +22,7 @@ struct SdlPlatform::State {
     void toggleFullScreen() {
         if (!(fullScreen ? leaveFullScreen(window) : enterFullScreen(window))) return;
         fullScreen = !fullScreen;
-        presenter->resized();
+        output->resized();
     }
 
     // Follows what the window system did to the window: uncovered it, resized it, lost its textures.
@@ -30,17 +30,17 @@ struct SdlPlatform::State {
         switch (event.type) {
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_EXPOSED: presenter->redraw(); break;
+                    case SDL_WINDOWEVENT_EXPOSED: output->redraw(); break;
                     case SDL_WINDOWEVENT_RESIZED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: presenter->resized(); break;
+                    case SDL_WINDOWEVENT_MAXIMIZED: output->resized(); break;
                     default: break;
                 }
                 break;
-            case SDL_RENDER_TARGETS_RESET: presenter->redraw(); break;
-            case SDL_RENDER_DEVICE_RESET: presenter->devicesReset(); break;
+            case SDL_RENDER_TARGETS_RESET: output->redraw(); break;
+            case SDL_RENDER_DEVICE_RESET: output->devicesReset(); break;
             default: break;
         }
     }
@@ -53,8 +53,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::stri
     State& s = *platform->state_;
     s.fullScreen = !options.window;
     s.window = openWindow(s.fullScreen, problem);
-    if (s.window) s.presenter = SdlPresenter::open(s.window, options.scale, problem);
-    if (!s.presenter) {
+    if (s.window) s.output = SdlPictureOutput::open(s.window, options.scale, problem);
+    if (!s.output) {
         platform->restoreDisplay();
         return nullptr;
     }
@@ -63,7 +63,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, std::stri
     // A program started from a terminal should take the keyboard at once.
     SDL_RaiseWindow(s.window);
     s.waits.connect(s.window);
-    s.presenter->redraw();
+    s.output->redraw();
     return platform;
 }
 
@@ -73,7 +73,7 @@ void SdlPlatform::present(const Raster& raster) {
     State& s = *state_;
     if (s.restored) return;
     s.waits.connectionRead();
-    s.presenter->present(raster);
+    s.output->present(raster);
 }
 
 void SdlPlatform::pumpEvents(KeyEvents& events) {
@@ -96,7 +96,7 @@ Ticks SdlPlatform::now() { return clock(); }
 void SdlPlatform::setOverlay(const ScreenOverlay& overlay) {
     if (state_->restored) return;
     state_->waits.connectionRead();
-    state_->presenter->setOverlay(overlay);
+    state_->output->setOverlay(overlay);
 }
 
 void SdlPlatform::waitUntil(Ticks deadline) {
@@ -115,7 +115,7 @@ void SdlPlatform::restoreDisplay() {
     s.restored = true;
     s.bell.close();
     if (s.window && s.fullScreen) SDL_SetWindowFullscreen(s.window, 0);
-    s.presenter.reset();
+    s.output.reset();
     if (s.window) SDL_DestroyWindow(s.window);
     s.window = nullptr;
     SDL_Quit();

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/sdl/quiet_stderr.h"
-#include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_picture_output.h"
 #include "screen/program_title.h"
 #include "screen/raster.h"
 

@@ -137,42 +137,32 @@ int WebPlatform::onBlur(int, const EmscriptenFocusEvent*, void* self) {
     return EM_FALSE;
 }
 
-void WebPlatform::setScaleMode(ScaleMode mode) {
-    scaleMode_ = mode;
-    scaler_.reset();
-}
+void WebPlatform::setScaleMode(ScaleMode mode) { view_.setMode(mode); }
 
 void WebPlatform::fitCanvas() {
     twinFitCanvas(&canvasWidth_, &canvasHeight_);
-    placed_ = picturePlacement(canvasWidth_, canvasHeight_, scaleMode_);
-    scaler_.emplace(placed_.width, placed_.height, canvasFormat);
+    view_.fit(canvasWidth_, canvasHeight_, canvasFormat);
     canvasPixels_.assign(static_cast<std::size_t>(canvasWidth_) * static_cast<std::size_t>(canvasHeight_),
                          canvasFormat.alphaMask);
-    scaler_->scaleRows(shown_.indices(), {0, placed_.height - 1},
-                       {canvasPixels_.data(), canvasWidth_ * 4, placed_.x, placed_.y});
+    view_.drawAll(canvasTarget());
     twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, 0, 0, canvasWidth_, canvasHeight_);
 }
 
+ScaleTarget WebPlatform::canvasTarget() { return view_.onOutput(canvasPixels_.data(), canvasWidth_ * 4); }
+
 void WebPlatform::present(const Raster& raster) {
-    if (!scaler_ || twinResized()) {
-        shown_.updateAreas(raster, [](int, int, int, int) {});
+    if (!view_.fitted() || twinResized()) {
+        view_.take(raster);
         fitCanvas();
         return;
     }
-    const ScaleTarget target{canvasPixels_.data(), canvasWidth_ * 4, placed_.x, placed_.y};
-    shown_.updateAreas(raster, [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
-        const RowSpan rows = scaler_->rowsReached(firstRow, firstRow + rowCount - 1);
-        const ColumnSpan columns = scaler_->columnsReached(firstColumn, lastColumn);
-        if (rows.empty() || columns.empty()) return;
-        scaler_->scaleRows(shown_.indices(), rows, columns, target);
-        twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, placed_.x + columns.first,
-                    placed_.y + rows.first, columns.last - columns.first + 1, rows.last - rows.first + 1);
-    });
+    for (const PictureRect& r : view_.present(raster, canvasTarget()))
+        twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, r.x, r.y, r.width, r.height);
 }
 
 void WebPlatform::pumpEvents(KeyEvents& events) {
     // A resized page gets the picture anew at once, also while the program waits for a key.
-    if (scaler_ && twinResized()) fitCanvas();
+    if (view_.fitted() && twinResized()) fitCanvas();
     events.insert(events.end(), pending_.begin(), pending_.end());
     pending_.clear();
 }

@@ -1,14 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "display/argb_rows.h"
+#include "display/scale_rule.h"
+#include "display/scaled_view.h"
 #include "screen/key_event.h"
 #include "screen/platform.h"
-#include "display/scale_rule.h"
-#include "display/scaler.h"
 #include "screen/stage.h"
 
 struct EmscriptenKeyboardEvent;
@@ -49,12 +47,10 @@ private:
 
     // Sizes the canvas to its place in device pixels and draws the whole picture anew.
     void fitCanvas();
+    ScaleTarget canvasTarget();
 
-    ScaleMode scaleMode_ = ScaleMode::automatic;
     // The raster as the canvas shows it: only what changes is scaled and put.
-    TextureCopy shown_;
-    std::optional<PictureScaler> scaler_;
-    PictureRect placed_;
+    ScaledView view_;
     int canvasWidth_ = 0, canvasHeight_ = 0;
     std::vector<std::uint32_t> canvasPixels_;
 };

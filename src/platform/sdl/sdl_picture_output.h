@@ -13,13 +13,13 @@ std::string sdlErrorLine();
 
 // Puts the raster into an SDL window, scaled by the rule of its mode to the
 // window's real size. Part of the SDL backend.
-class SdlPresenter {
+class SdlPictureOutput {
 public:
     // Draws into the window's own framebuffer, sending only what changed; where
     // the window has none, or SDL_RENDER_DRIVER asks for a renderer, through an
     // SDL renderer and a texture of the raster. On failure returns null and says why.
-    static std::unique_ptr<SdlPresenter> open(SDL_Window* window, ScaleMode mode, std::string& problem);
-    virtual ~SdlPresenter() = default;
+    static std::unique_ptr<SdlPictureOutput> open(SDL_Window* window, ScaleMode mode, std::string& problem);
+    virtual ~SdlPictureOutput() = default;
 
     // Shows the raster as it is now, and the overlay over it; rows outside
     // raster.dirtyRows() are unchanged since the last call.

@@ -26,9 +26,9 @@ inline void convertRow(const std::uint8_t* indices, const ArgbPalette& colours, 
     for (int x = 0; x < Raster::width; ++x) words[x] = colours[indices[x] & 15u];
 }
 
-// The colour indices that a texture of the raster holds, to send it only the
-// rows that change. Starts all colour 0.
-class TextureCopy {
+// The colour indices that an output of the raster shows (a texture, a
+// framebuffer, a canvas), to send it only what changes. Starts all colour 0.
+class ShownCopy {
 public:
     // Runs of changed rows closer than this are sent as one, which saves calls
     // into the renderer for a few unchanged rows sent again.

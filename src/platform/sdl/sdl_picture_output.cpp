@@ -1,17 +1,16 @@
-#include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_picture_output.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
-#include "display/argb_rows.h"
 #include "display/overlay_image.h"
+#include "display/scaled_view.h"
+#include "display/shown_copy.h"
 #include "platform/sdl/sdl_overlay.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/monotonic_clock.h"
 #include "screen/raster.h"
-#include "display/scaler.h"
 
 std::string sdlErrorLine() {
     std::string text = SDL_GetError();
@@ -24,21 +23,18 @@ namespace {
 // Scales straight into the window's framebuffer, converting to its pixel
 // format on the way, and sends the X server (or whatever holds the window)
 // only the rectangles that changed.
-class SurfacePresenter : public SdlPresenter {
+class FramebufferOutput : public SdlPictureOutput {
 public:
-    SurfacePresenter(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
+    FramebufferOutput(SDL_Window* window, ScaleMode mode) : window_(window), view_(mode) {}
 
     // False when the window has no framebuffer to give.
     bool start() { return takeSurface() && sendAll(); }
 
     void present(const Raster& raster) override {
-        areas_.clear();
-        shown_.updateAreas(raster, [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
-            areas_.push_back({firstColumn, firstRow, lastColumn - firstColumn + 1, rowCount});
-        });
+        const bool changed = view_.take(raster);
         const OverlayPlacement wasPlaced = overlayPlaced_;
         const bool overlayMoved = placeOverlay();
-        if (areas_.empty() && !overlayMoved) return;
+        if (!changed && !overlayMoved) return;
         // The framebuffer is remade on a resize, sometimes before the event
         // says so; a picture of the wrong size is drawn all anew.
         if (!surfaceCurrent()) {
@@ -47,14 +43,7 @@ public:
         }
         rects_.clear();
         if (!lock()) return;
-        for (const SDL_Rect& area : areas_) {
-            const RowSpan rows = scaler_->rowsReached(area.y, area.y + area.h - 1);
-            const ColumnSpan columns = scaler_->columnsReached(area.x, area.x + area.w - 1);
-            if (rows.empty() || columns.empty()) continue;
-            scaler_->scaleRows(shown_.indices(), rows, columns, target());
-            rects_.push_back({placed_.x + columns.first, placed_.y + rows.first, columns.last - columns.first + 1,
-                              rows.last - rows.first + 1});
-        }
+        for (const PictureRect& r : view_.drawTaken(target())) rects_.push_back({r.x, r.y, r.width, r.height});
         if (overlayMoved) uncover(wasPlaced);
         unlock();
         // The staging surface brings the whole picture in, over any panel on it.
@@ -71,7 +60,7 @@ public:
     bool usesRenderer() const override { return false; }
 
 private:
-    // Takes the window's framebuffer as it is now and fits a scaler to it.
+    // Takes the window's framebuffer as it is now and fits the view to it.
     bool takeSurface() {
         surface_ = SDL_GetWindowSurface(window_);
         if (!surface_) return false;
@@ -81,14 +70,14 @@ private:
         const bool direct = f.BytesPerPixel == 2 || f.BytesPerPixel == 4;
         PixelFormat format;
         if (direct) format = {f.BytesPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask};
-        placed_ = picturePlacement(surface_->w, surface_->h, mode_);
-        scaler_.emplace(placed_.width, placed_.height, format);
+        view_.fit(surface_->w, surface_->h, format);
+        const PictureRect& placed = view_.placed();
         width_ = surface_->w;
         height_ = surface_->h;
         pixels_ = surface_->pixels;
         staging_.reset();
         if (!direct) {
-            staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, placed_.width, placed_.height, 32, SDL_PIXELFORMAT_RGB888));
+            staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, placed.width, placed.height, 32, SDL_PIXELFORMAT_RGB888));
             if (!staging_) return false;
         }
         return true;
@@ -105,7 +94,7 @@ private:
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
         unlock();
         if (!lock()) return false;
-        scaler_->scaleRows(shown_.indices(), {0, placed_.height - 1}, target());
+        view_.drawAll(target());
         unlock();
         placeOverlay();
         drawOverlay(true);
@@ -116,7 +105,7 @@ private:
     // when it moved, changed or faded since it was drawn.
     bool placeOverlay() {
         const OverlayPlacement place =
-            panels_.place(width_, height_, {placed_.x, placed_.y, placed_.width, placed_.height}, SdlPlatform::clock());
+            panels_.place(width_, height_, view_.placed(), monotonicClock());
         const bool moved = place != overlayPlaced_ || panels_.revision() != overlayRevision_;
         overlayPlaced_ = place;
         overlayRevision_ = panels_.revision();
@@ -129,11 +118,7 @@ private:
         const auto restore = [&](const PictureRect& r) {
             SDL_Rect area{r.x, r.y, r.width, r.height};
             SDL_FillRect(surface_, &area, SDL_MapRGB(surface_->format, 0, 0, 0));
-            const RowSpan rows{std::max(r.y, placed_.y) - placed_.y,
-                               std::min(r.y + r.height, placed_.y + placed_.height) - 1 - placed_.y};
-            const ColumnSpan columns{std::max(r.x, placed_.x) - placed_.x,
-                                     std::min(r.x + r.width, placed_.x + placed_.width) - 1 - placed_.x};
-            if (!rows.empty() && !columns.empty()) scaler_->scaleRows(shown_.indices(), rows, columns, target());
+            view_.drawPart(r, target());
             rects_.push_back(area);
         };
         if (was.statusShown) restore(was.status);
@@ -199,7 +184,7 @@ private:
 
     ScaleTarget target() {
         if (staging_) return {staging_->pixels, staging_->pitch, 0, 0};
-        return {surface_->pixels, surface_->pitch, placed_.x, placed_.y};
+        return view_.onOutput(surface_->pixels, surface_->pitch);
     }
 
     bool lock() { return !SDL_MUSTLOCK(surface_) || SDL_LockSurface(surface_) == 0; }
@@ -208,7 +193,8 @@ private:
     void unlock() {
         if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
         if (!staging_) return;
-        SDL_Rect to{placed_.x, placed_.y, placed_.width, placed_.height};
+        const PictureRect& placed = view_.placed();
+        SDL_Rect to{placed.x, placed.y, placed.width, placed.height};
         SDL_BlitSurface(staging_.get(), nullptr, surface_, &to);
     }
 
@@ -217,27 +203,24 @@ private:
     };
 
     SDL_Window* window_;
-    ScaleMode mode_;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     void* pixels_ = nullptr;
-    PictureRect placed_;
-    std::optional<PictureScaler> scaler_;
     std::unique_ptr<SDL_Surface, FreeSurface> staging_;
     // The raster as the framebuffer shows it: only what changes is scaled and sent.
-    TextureCopy shown_;
+    ScaledView view_;
     OverlayPanels panels_;
     OverlayPlacement overlayPlaced_;
     unsigned overlayRevision_ = 0;
-    std::vector<SDL_Rect> areas_, rects_;
+    std::vector<SDL_Rect> rects_;
 };
 
 // SDL's renderer: the raster in a texture, scaled onto the window by the
 // renderer (pixel repetition, so fractional scales are not sharp here).
-class RendererPresenter : public SdlPresenter {
+class RendererOutput : public SdlPictureOutput {
 public:
-    RendererPresenter(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
-    ~RendererPresenter() override {
+    RendererOutput(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode) {}
+    ~RendererOutput() override {
         overlay_.dropTextures();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -308,7 +291,7 @@ private:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-        overlay_.draw(renderer_, outputWidth, outputHeight, placed, SdlPlatform::clock());
+        overlay_.draw(renderer_, outputWidth, outputHeight, placed, monotonicClock());
         SDL_RenderPresent(renderer_);
     }
 
@@ -317,20 +300,20 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     // The raster as the texture holds it: only rows that change are sent, and a lost texture can be rebuilt.
-    TextureCopy shown_;
+    ShownCopy shown_;
     SdlOverlay overlay_;
 };
 }  // namespace
 
-std::unique_ptr<SdlPresenter> SdlPresenter::open(SDL_Window* window, ScaleMode mode, std::string& problem) {
+std::unique_ptr<SdlPictureOutput> SdlPictureOutput::open(SDL_Window* window, ScaleMode mode, std::string& problem) {
     // Naming a render driver asks for the renderer (SDL_RENDER_DRIVER=opengl
     // puts the scaling on a GPU, for instance).
     const char* renderDriver = SDL_getenv("SDL_RENDER_DRIVER");
     if (!(renderDriver && *renderDriver)) {
-        auto surface = std::make_unique<SurfacePresenter>(window, mode);
+        auto surface = std::make_unique<FramebufferOutput>(window, mode);
         if (surface->start()) return surface;
     }
-    auto renderer = std::make_unique<RendererPresenter>(window, mode);
+    auto renderer = std::make_unique<RendererOutput>(window, mode);
     if (!renderer->start(problem)) return nullptr;
     return renderer;
 }

@@ -82,9 +82,12 @@ TEST(OverlayImage, PanelsStayOnOutputsOfEverySize) {
     const std::pair<int, int> sizes[] = {{1, 1},     {2, 1},     {1, 2},     {3, 3},     {40, 30},    {100, 2000},
                                          {200, 150}, {321, 241}, {400, 300}, {460, 200}, {600, 180},  {639, 479},
                                          {640, 480}, {900, 150}, {2000, 90}, {1280, 1024}, {1920, 1080}, {7680, 4320}};
-    for (const auto& [width, height] : sizes)
+    for (const auto& size : sizes)
         for (ScaleMode mode : {ScaleMode::automatic, ScaleMode::integer, ScaleMode::fit})
             for (Ticks now : {Ticks(0), Ticks(100)}) {
+                // Named copies: clang 14 lets no lambda capture a structured binding.
+                const int width = size.first;
+                const int height = size.second;
                 SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " mode " +
                              std::to_string(static_cast<int>(mode)) + " at " + std::to_string(now.count()));
                 const PictureRect picture = picturePlacement(width, height, mode);

@@ -89,9 +89,7 @@ void SdlPlatform::pumpEvents(KeyEvents& events) {
     }
 }
 
-Ticks SdlPlatform::clock() { return monotonicClock(); }
-
-Ticks SdlPlatform::now() { return clock(); }
+Ticks SdlPlatform::now() { return monotonicClock(); }
 
 void SdlPlatform::setOverlay(const ScreenOverlay& overlay) {
     if (state_->restored) return;

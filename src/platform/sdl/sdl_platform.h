@@ -26,8 +26,6 @@ public:
     void bell() override;
     void restoreDisplay() override;
     void setOverlay(const ScreenOverlay& overlay) override;
-    // The monotonic clock the window's waits and overlay fading go by.
-    static Ticks clock();
 
 private:
     SdlPlatform() = default;

@@ -13,6 +13,7 @@
 #include "scene/data_panel.h"
 #include "scene/observation_sequence.h"
 #include "scene/observations.h"
+#include "display/scaled_view.h"
 #include "display/scaler.h"
 #include "support/harness.h"
 
@@ -190,24 +191,33 @@ void scaledFullRepaint(benchmark::State& bench) {
 }
 BENCHMARK(scaledFullRepaint)->Args({1024, 768})->Args({1280, 960})->Args({321, 241})->Args({320, 240})->Unit(benchmark::kMicrosecond);
 
-// As the window does it: the rows that differ from what it shows, in runs
-// joined as they are sent, and of them the columns that changed, each area
+// The output of a window of that size filled by the picture (the fit rule:
+// 1024 x 768 is sharp 1.6, 1280 x 960 crisp 2), seen through the scaled view
+// as the window and the page see it.
+struct ViewedWindow {
+    ScaledView view{ScaleMode::fit};
+    std::vector<std::uint32_t> pixels;
+    int width;
+    ViewedWindow(int outputWidth, int outputHeight)
+        : pixels(static_cast<std::size_t>(outputWidth) * static_cast<std::size_t>(outputHeight)), width(outputWidth) {
+        view.fit(outputWidth, outputHeight, PixelFormat{});
+    }
+    ScaleTarget target() { return view.onOutput(pixels.data(), width * static_cast<int>(sizeof(std::uint32_t))); }
+};
+
+// As the window does it: what differs from what it shows, each changed area
 // scaled with the output rows and columns it reaches.
 void scaledTypicalFrame(benchmark::State& bench) {
     auto [before, after] = typicalFramesBackAndForth();
-    ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
-    ShownCopy copy;
-    copy.update(before, [](int, int) {});
+    ViewedWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
+    window.view.present(before, window.target());
     long long outputPixels = 0;
-    auto scaleArea = [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
-        const RowSpan rowsReached = window.scaler.rowsReached(firstRow, firstRow + rowCount - 1);
-        const ColumnSpan columnsReached = window.scaler.columnsReached(firstColumn, lastColumn);
-        window.scaler.scaleRows(copy.indices(), rowsReached, columnsReached, window.target());
-        outputPixels += (rowsReached.last - rowsReached.first + 1) * (columnsReached.last - columnsReached.first + 1);
+    const auto count = [&](const std::vector<PictureRect>& drawn) {
+        for (const PictureRect& rect : drawn) outputPixels += static_cast<long long>(rect.width) * rect.height;
     };
     for (auto _ : bench) {
-        copy.updateAreas(after, scaleArea);
-        copy.updateAreas(before, scaleArea);
+        count(window.view.present(after, window.target()));
+        count(window.view.present(before, window.target()));
         benchmark::DoNotOptimize(window.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -222,17 +232,12 @@ BENCHMARK(scaledTypicalFrame)->Args({1024, 768})->Args({1280, 960})->Args({321, 
 // compared with what it shows, and the areas that changed scaled into it.
 // Only that work is timed, not the drawing.
 void scaledObservation(benchmark::State& bench) {
-    ScaledWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
-    ShownCopy copy;
-    auto scaleArea = [&](int firstRow, int rowCount, int firstColumn, int lastColumn) {
-        window.scaler.scaleRows(copy.indices(), window.scaler.rowsReached(firstRow, firstRow + rowCount - 1),
-                                window.scaler.columnsReached(firstColumn, lastColumn), window.target());
-    };
+    ViewedWindow window(static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
     Run run;
     std::chrono::steady_clock::duration presenting{};
     run.platform.onPresent = [&](const Raster& raster, Ticks) {
         const auto start = std::chrono::steady_clock::now();
-        copy.updateAreas(raster, scaleArea);
+        window.view.present(raster, window.target());
         benchmark::DoNotOptimize(window.pixels.data());
         presenting += std::chrono::steady_clock::now() - start;
     };

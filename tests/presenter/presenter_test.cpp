@@ -450,11 +450,14 @@ namespace {
 int pixelsErasedBetween(const PictureStore::Pixels& before, const PictureStore::Pixels& picture,
                         const PictureStore::Pixels& after) {
     constexpr int textRows[] = {1, 3, 7, 20, 22};
+    constexpr std::size_t width = Raster::width;
     int erased = 0;
-    for (std::size_t p = 0; p < picture.size(); ++p) {
-        const int textRow = static_cast<int>(p / Raster::width) / 16 + 1;
+    for (std::size_t y = 0; y < Raster::height; ++y) {
+        const int textRow = static_cast<int>(y) / 16 + 1;
         if (std::find(std::begin(textRows), std::end(textRows), textRow) != std::end(textRows)) continue;
-        if (picture[p] == 0 && before[p] != 0 && before[p] == after[p]) ++erased;
+        if (std::equal(&picture[y * width], &picture[y * width] + width, &before[y * width])) continue;
+        for (std::size_t p = y * width; p < (y + 1) * width; ++p)
+            if (picture[p] == 0 && before[p] != 0 && before[p] == after[p]) ++erased;
     }
     return erased;
 }

@@ -41,6 +41,10 @@ std::vector<ControlLine> makeTable() {
          {{"h", Control::ToggleHelp}, {"H", Control::ToggleHelp}, {keys::function(1), Control::ToggleHelp}},
          {}},
         {"Esc", "to the end and the final prompt", {{keys::escape, Control::Finish}}, {}},
+        {"] / [", "turn-around: momentary speed 0.1c on / back",
+         {{"]", Control::SweepOnward}, {"[", Control::SweepBack}},
+         {{"\u25c0 0.1c", "Momentary system back", "[", "BracketLeft", "", 10},
+          {"0.1c \u25b6", "Momentary system onward", "]", "BracketRight", "", 11}}},
     };
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "presenter/controls.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -27,6 +28,24 @@ const char* speedName(PlaybackSpeed speed) {
 
 double seconds(Ticks t) { return std::chrono::duration<double>(t).count(); }
 
+// A speed in c with its sign, as "+0.43c"; one that rounds to zero has none.
+std::string signedSpeed(float beta) {
+    const double hundredths = std::round(double{beta} * 100);
+    char text[16];
+    if (hundredths == 0) return "0.00c";
+    std::snprintf(text, sizeof text, "%+.2fc", hundredths / 100);
+    return text;
+}
+
+// Where the picture is in its observation: the phase, or in observation 2's
+// turn-around the momentary system shown; observation 1's magenta read-outs
+// add the momentary system they are read in.
+std::string placeInObservation(const TimelineEntry& entry) {
+    if (!entry.momentary) return phaseName(entry.phase);
+    if (entry.observation == 2) return "momentary system " + signedSpeed(entry.momentaryBeta);
+    return std::string(phaseName(entry.phase)) + ", magenta in system " + signedSpeed(entry.momentaryBeta);
+}
+
 std::size_t steppedPicture(const Timeline& timeline, std::size_t picture, Control control) {
     switch (control) {
         case Control::NextPicture: return picture < timeline.last() ? picture + 1 : picture;
@@ -51,6 +70,8 @@ PlaybackState applyControl(const Timeline& timeline, PlaybackState state, Contro
         case Control::EarlierPhase: state.picture = timeline.earlierPhaseStart(state.picture); break;
         case Control::ObservationStart: state.picture = timeline.observationStart(state.picture); break;
         case Control::ObservationEnd: state.picture = timeline.observationEnd(state.picture); break;
+        case Control::SweepOnward: state.picture = timeline.sweepOnward(state.picture); break;
+        case Control::SweepBack: state.picture = timeline.sweepBack(state.picture); break;
         case Control::QuarterSpeed: state.speed = PlaybackSpeed::Quarter; break;
         case Control::HalfSpeed: state.speed = PlaybackSpeed::Half; break;
         case Control::NormalSpeed: state.speed = PlaybackSpeed::Normal; break;
@@ -77,9 +98,9 @@ Ticks shownFor(Ticks duration, PlaybackSpeed speed) {
 
 std::string statusText(const Timeline& timeline, const PlaybackState& state) {
     const TimelineEntry& entry = timeline[state.picture];
-    char line[96];
+    char line[128];
     std::snprintf(line, sizeof line, "%s  speed %s  observation %d, %s, %.2f s", state.paused ? "PAUSED" : "PLAYING",
-                  speedName(state.speed), entry.observation, phaseName(entry.phase),
+                  speedName(state.speed), entry.observation, placeInObservation(entry).c_str(),
                   seconds(entry.sinceObservationStart));
     return line;
 }

@@ -17,6 +17,8 @@ enum class Control {
     EarlierPhase,
     ObservationStart,
     ObservationEnd,
+    SweepOnward,
+    SweepBack,
     QuarterSpeed,
     HalfSpeed,
     NormalSpeed,
@@ -42,7 +44,8 @@ PlaybackState applyControl(const Timeline& timeline, PlaybackState state, Contro
 // How long a picture recorded for `duration` stays at a playback speed.
 Ticks shownFor(Ticks duration, PlaybackSpeed speed);
 
-// One line: paused or playing, the playback speed, the observation, its phase and the time in it.
+// One line: paused or playing, the playback speed, the observation, its phase and the time in it;
+// during a turn-around the momentary system's speed, in place of observation 2's phase.
 std::string statusText(const Timeline& timeline, const PlaybackState& state);
 
 // The name of a saved picture: the traveller's speed, the observation and the

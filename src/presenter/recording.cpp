@@ -1,19 +1,31 @@
 #include "presenter/recording.h"
 
+#include <utility>
+
 #include "platform/scripted/scripted_platform.h"
 #include "scene/observation_sequence.h"
+#include "screen/palette.h"
 
 namespace {
-// Gives each picture the phase the run announced before presenting it.
+bool isTravelTurn(int observation, RunPhase phase) {
+    return observation == 2 && (phase == RunPhase::TurnToRest || phase == RunPhase::TurnFromRest);
+}
+
+// Gives each picture the phase the run announced before presenting it, whether
+// the run drew it whole, and the momentary system it shows, from the state at its present.
 class Recorder {
 public:
-    Recorder(PresenterRecording& recording, ScriptedPlatform& platform) : recording_(recording), platform_(platform) {}
+    Recorder(PresenterRecording& recording, ScriptedPlatform& platform, const SceneState& state)
+        : recording_(recording), platform_(platform), state_(state) {}
 
     void phaseBegins(int observation, RunPhase phase) {
         if (observation != observation_) observationStart_ = platform_.now();
         observation_ = observation;
         phase_ = phase;
+        if (phase == RunPhase::TurnToRest) turnFrameSeen_ = false;
     }
+
+    void partialPictureNext() { partialNext_ = true; }
 
     void presented(const Raster& raster) {
         finishPicture();
@@ -23,6 +35,19 @@ public:
         pendingEntry_.observation = observation_;
         pendingEntry_.phase = phase_;
         pendingEntry_.sinceObservationStart = pendingStart_ - observationStart_;
+        pendingEntry_.whole = !std::exchange(partialNext_, false);
+        pendingEntry_.momentary = isTravelTurn(observation_, phase_) ||
+                                  (observation_ == 1 && state_.rightBottomColour == colour::magenta);
+        // Before its first momentary system, observation 2's turn-around still shows the forth system.
+        const bool forthSystem = isTravelTurn(observation_, phase_) && !turnFrameSeen_;
+        pendingEntry_.momentaryBeta = pendingEntry_.momentary ? (forthSystem ? state_.beta : state_.turnBeta) : 0;
+    }
+
+    // A frame pause follows its frame's present, with the frame's momentary system computed.
+    void framePaused() {
+        if (!pending_ || pendingStart_ != platform_.now() || !isTravelTurn(observation_, phase_)) return;
+        turnFrameSeen_ = true;
+        pendingEntry_.momentaryBeta = state_.turnBeta;
     }
 
     void finishPicture() {
@@ -36,12 +61,15 @@ public:
 private:
     PresenterRecording& recording_;
     ScriptedPlatform& platform_;
+    const SceneState& state_;
     int observation_ = 0;
     RunPhase phase_ = RunPhase::OutTrip;
     Ticks observationStart_{0};
     bool pending_ = false;
     Ticks pendingStart_{0};
     TimelineEntry pendingEntry_;
+    bool partialNext_ = false;
+    bool turnFrameSeen_ = false;
 };
 }  // namespace
 
@@ -57,10 +85,13 @@ std::unique_ptr<PresenterRecording> recordObservations(const SceneState& state, 
     virtualScreen.drawing() = screen.drawing();
     SceneState s = state;
 
-    Recorder recorder(*recording, platform);
+    Recorder recorder(*recording, platform, s);
     platform.onPresent = [&](const Raster& raster, Ticks) { recorder.presented(raster); };
-    runObservationSequence(s, virtualScreen,
-                           [&](int observation, RunPhase phase) { recorder.phaseBegins(observation, phase); });
+    virtualScreen.onFramePause = [&] { recorder.framePaused(); };
+    RunListener listener;
+    listener.phaseBegins = [&](int observation, RunPhase phase) { recorder.phaseBegins(observation, phase); };
+    listener.partialPictureNext = [&] { recorder.partialPictureNext(); };
+    runObservationSequence(s, virtualScreen, listener);
     recorder.finishPicture();
 
     recording->endState = s;

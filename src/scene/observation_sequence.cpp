@@ -18,9 +18,9 @@ void pauseBetweenObservations(SceneState& s, Screen& screen) {
     eraseClockHands(s, screen);
 }
 
-void runObservationSequence(SceneState& s, Screen& screen, const PhaseListener& heard) {
+void runObservationSequence(SceneState& s, Screen& screen, const RunListener& heard) {
     runHomeObservation(s, screen, heard);
-    if (heard) heard(1, RunPhase::Pause);
+    if (heard.phaseBegins) heard.phaseBegins(1, RunPhase::Pause);
     pauseBetweenObservations(s, screen);
     runTravelObservation(s, screen, heard);
 }

@@ -9,5 +9,5 @@ struct SceneState;
 void pauseBetweenObservations(SceneState& state, Screen& screen);
 
 // Observation 1, the pause and observation 2, one repeat of the trip; `heard`
-// hears each phase as it begins.
-void runObservationSequence(SceneState& state, Screen& screen, const PhaseListener& heard = {});
+// hears each phase as it begins and each picture the next one completes.
+void runObservationSequence(SceneState& state, Screen& screen, const RunListener& heard = {});

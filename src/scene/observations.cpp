@@ -11,8 +11,12 @@
 #include "screen/single_precision.h"
 
 namespace {
-void announce(const PhaseListener& heard, int observation, RunPhase phase) {
-    if (heard) heard(observation, phase);
+void announce(const RunListener& heard, int observation, RunPhase phase) {
+    if (heard.phaseBegins) heard.phaseBegins(observation, phase);
+}
+
+void announcePartialPicture(const RunListener& heard) {
+    if (heard.partialPictureNext) heard.partialPictureNext();
 }
 
 void placeMovingSquare(SceneState& s, float heightFactor) {
@@ -170,9 +174,11 @@ void playTravelOutTrip(SceneState& s, Screen& screen, float lastStep) {
 }
 
 // TravTwin parks where the out-trip ended: the out-trip's last picture.
-void parkTraveller(SceneState& s, Screen& screen) {
+// Both squares stay erased until the turn-around's first picture draws them.
+void parkTraveller(SceneState& s, Screen& screen, const RunListener& heard) {
     drawClockHands(s, screen);
     s.parkedY = s.movingY;
+    announcePartialPicture(heard);
     frameDelay(s, screen);
 }
 
@@ -239,9 +245,11 @@ void holdRestPoint(SceneState& s, Screen& screen) {
     drawSquare(screen, s.parkedY, s.nearSize, s.rightTopColour);
 }
 
-// The way back's first picture: TravTwin leaves the turn-around point.
-void leaveTurnAround(SceneState& s, Screen& screen) {
+// The way back's first picture: TravTwin leaves the turn-around point. Its
+// square and the hands are erased until the first back-trip frame draws them.
+void leaveTurnAround(SceneState& s, Screen& screen, const RunListener& heard) {
     drawSquare(screen, s.parkedY, s.nearSize, colour::black);
+    announcePartialPicture(heard);
     frameDelay(s, screen);
     drawSquare(screen, s.bottomRowY, s.movingSize, colour::black);
     s.rightTopColour = colour::green;
@@ -279,7 +287,7 @@ void closeTravelObservation(SceneState& s, Screen& screen) {
 }
 }  // namespace
 
-void runHomeObservation(SceneState& s, Screen& screen, const PhaseListener& heard) {
+void runHomeObservation(SceneState& s, Screen& screen, const RunListener& heard) {
     announce(heard, 1, RunPhase::OutTrip);
     openHomeObservation(s, screen);
     playHomeOutTrip(s, screen);
@@ -290,11 +298,11 @@ void runHomeObservation(SceneState& s, Screen& screen, const PhaseListener& hear
     drawClockHands(s, screen);
 }
 
-void runTravelObservation(SceneState& s, Screen& screen, const PhaseListener& heard) {
+void runTravelObservation(SceneState& s, Screen& screen, const RunListener& heard) {
     announce(heard, 2, RunPhase::OutTrip);
     const float lastStep = openTravelObservation(s, screen);
     playTravelOutTrip(s, screen, lastStep);
-    parkTraveller(s, screen);
+    parkTraveller(s, screen, heard);
     announce(heard, 2, RunPhase::TurnToRest);
     startTurnAround(s, screen);
     turnToRest(s, screen);
@@ -303,7 +311,7 @@ void runTravelObservation(SceneState& s, Screen& screen, const PhaseListener& he
     turnFromRest(s, screen);
     holdTurnHalfEnd(s, screen);
     announce(heard, 2, RunPhase::WayBack);
-    leaveTurnAround(s, screen);
+    leaveTurnAround(s, screen, heard);
     playTravelBackTrip(s, screen, lastStep);
     closeTravelObservation(s, screen);
 }

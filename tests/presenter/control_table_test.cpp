@@ -21,6 +21,7 @@ TEST(ControlTable, HelpListsEveryLineWithWhatItsKeysDoInOneColumn) {
         "S                 save the picture as PNG",
         "H or F1           show / hide this help",
         "Esc               to the end and the final prompt",
+        "] / [             turn-around: momentary speed 0.1c on / back",
     };
     EXPECT_EQ(expected, helpLines());
 }
@@ -31,6 +32,8 @@ TEST(ControlTable, EachKeyTextStandsForOneControl) {
         for (const ControlKey& key : line.keys) EXPECT_TRUE(seen.insert(key.text).second) << line.keysShown;
     EXPECT_EQ(Control::NextPicture, controlForKey(keys::right));
     EXPECT_EQ(Control::ToggleHelp, controlForKey(keys::function(1)));
+    EXPECT_EQ(Control::SweepOnward, controlForKey("]"));
+    EXPECT_EQ(Control::SweepBack, controlForKey("["));
     EXPECT_EQ(std::nullopt, controlForKey("x"));
 }
 
@@ -39,7 +42,8 @@ TEST(ControlTable, TouchButtonsComeInTheirPlacesAndTypeAKeyOfTheirLine) {
     for (const TouchButton& button : touchButtons()) spoken.emplace_back(button.spoken);
     const std::vector<std::string> expected = {"Pause or resume", "Save the picture", "Step back",
                                                "Step forward",    "Next phase",       "Quarter speed",
-                                               "Half speed",      "Normal speed",     "Double speed"};
+                                               "Half speed",      "Normal speed",     "Double speed",
+                                               "Momentary system back", "Momentary system onward"};
     EXPECT_EQ(expected, spoken);
     // The key a button types, as the browser names it, is one its line binds (a letter or digit as itself, an arrow or page key by name).
     for (const ControlLine& line : controlTable())

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <string_view>
@@ -254,6 +256,12 @@ TEST(PresenterMode, EveryControlReachesTheDefaultRunsPictureAtItsPoint) {
         {"unknown keys do nothing", {"x", "\r", keys::up, keys::function(5)}, 10},
         {"speeds do not move the picture", {"1", "2", "4", "3"}, 10},
         {"help does not move the picture", {"h", "H"}, 10},
+        {"] reaches observation 1's first magenta picture", {"]"}, 751},
+        {"] ] [ comes back to it", {"]", "]", "["}, 751},
+        {"[ from the pause reaches observation 1's last momentary system", {keys::end, "["}, 1251},
+        {"] in observation 2 reaches its turn-around's start", {keys::end, keys::right, "]"}, 2872},
+        {"Page Down into observation 2's way back skips the picture with TravTwin erased",
+         {keys::end, keys::pageDown, keys::pageDown, keys::pageDown, keys::pageDown}, 3012},
     };
     for (const Case& c : cases) {
         PresenterRun run("0.5\r");
@@ -433,4 +441,163 @@ TEST(PresenterMode, HelpShowsOnTheOverlayAndEscReachesTheFinalPrompt) {
     EXPECT_EQ(defaultRunAtHalf().back().hash, escaped.shown.back().hash);
     EXPECT_TRUE(escaped.platform.overlay.status.empty());
     EXPECT_TRUE(escaped.platform.overlay.help.empty());
+}
+
+namespace {
+// Pixels of a picture that its neighbours both show in one colour while it is
+// black: a hand or square erased and drawn again. Text rows are left out, where
+// digits take turns, and a hand's raster may flicker a pixel or two between frames.
+int pixelsErasedBetween(const PictureStore::Pixels& before, const PictureStore::Pixels& picture,
+                        const PictureStore::Pixels& after) {
+    constexpr int textRows[] = {1, 3, 7, 20, 22};
+    constexpr std::size_t width = Raster::width;
+    int erased = 0;
+    for (std::size_t y = 0; y < Raster::height; ++y) {
+        const int textRow = static_cast<int>(y) / 16 + 1;
+        if (std::find(std::begin(textRows), std::end(textRows), textRow) != std::end(textRows)) continue;
+        if (std::equal(&picture[y * width], &picture[y * width] + width, &before[y * width])) continue;
+        for (std::size_t p = y * width; p < (y + 1) * width; ++p)
+            if (picture[p] == 0 && before[p] != 0 && before[p] == after[p]) ++erased;
+    }
+    return erased;
+}
+constexpr int flickerPixels = 8;
+
+// Every picture a jump can land on: each phase's and observation's landings, and the sweep's.
+std::vector<std::size_t> jumpTargets(const Timeline& t) {
+    std::vector<std::size_t> targets;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (i > 0 && t[i].phase == t[i - 1].phase && t[i].observation == t[i - 1].observation) continue;
+        const std::size_t before = i > 0 ? i - 1 : 0;
+        for (const std::size_t target : {t.nextPhaseStart(before), t.earlierPhaseStart(i), t.earlierPhaseStart(i + 1),
+                                         t.observationStart(i), t.observationEnd(i), t.sweepOnward(before)})
+            targets.push_back(target);
+        for (const std::size_t landing : t.sweepLandings(i)) targets.push_back(landing);
+    }
+    return targets;
+}
+}  // namespace
+
+TEST(PresenterRecording, MarksThePicturesShownBetweenAnEraseAndADrawAndNoJumpLandsOnOne) {
+    for (float beta : {0.1f, 0.5f, 0.8f, 0.9999f}) {
+        Harness h(beta);
+        const auto recording = recordObservations(h.state, h.screen);
+        const Timeline& t = recording->timeline;
+        PictureStore::Cursor before(recording->pictures), picture(recording->pictures), after(recording->pictures);
+        std::vector<int> erased(t.size(), 0);
+        for (std::size_t i = 1; i < t.last(); ++i) {
+            before.seek(i - 1);
+            picture.seek(i);
+            after.seek(i + 1);
+            erased[i] = pixelsErasedBetween(before.picture(), picture.picture(), after.picture());
+            EXPECT_EQ(erased[i] <= flickerPixels, t[i].whole) << beta << " picture " << i << ": " << erased[i];
+        }
+        for (const std::size_t target : jumpTargets(t)) {
+            EXPECT_TRUE(t[target].whole) << beta << " target " << target;
+            EXPECT_LE(erased[target], flickerPixels) << beta << " target " << target;
+        }
+    }
+}
+
+namespace {
+const Timeline& timelineAt(float beta) {
+    static std::map<float, Timeline> timelines;
+    if (!timelines.count(beta)) {
+        Harness h(beta);
+        timelines[beta] = recordObservations(h.state, h.screen)->timeline;
+    }
+    return timelines[beta];
+}
+
+PlaybackState afterControls(const Timeline& t, const std::vector<Control>& controls) {
+    PlaybackState state;
+    for (const Control control : controls) state = applyControl(t, state, control);
+    return state;
+}
+}  // namespace
+
+TEST(PresenterMode, StatusTellsTheMomentarySystemOfTheTurnArounds) {
+    using C = Control;
+    struct Case {
+        float beta;
+        std::vector<Control> controls;  // from observation 1's first picture
+        const char* status;
+    } cases[] = {
+        {0.8f, {}, "PLAYING  speed 1  observation 1, out-trip, 0.00 s"},
+        {0.8f, {C::PlayOrPause, C::SweepOnward},
+         "PAUSED  speed 1  observation 1, out-trip, magenta in system +0.80c, 6.00 s"},
+        {0.8f, {C::SweepOnward, C::SweepOnward, C::SweepOnward, C::SweepBack},
+         "PLAYING  speed 1  observation 1, out-trip, magenta in system +0.70c, 7.33 s"},
+        {0.8f, {C::QuarterSpeed, C::NextPhase}, "PLAYING  speed 1/4  observation 1, turn-around, magenta in system 0.00c, 16.68 s"},
+        {0.8f, {C::PlayOrPause, C::NextPhase, C::NextPhase, C::NextPhase, C::SweepBack, C::SweepBack},
+         "PAUSED  speed 1  observation 1, way back, magenta in system -0.70c, 27.01 s"},
+        {0.8f, {C::NextPhase, C::NextPhase, C::NextPhase}, "PLAYING  speed 1  observation 1, pause, 34.36 s"},
+        {0.8f, {C::ObservationEnd, C::NextPhase, C::NextPhase},
+         "PLAYING  speed 1  observation 2, momentary system +0.80c, 10.02 s"},
+        {0.8f, {C::ObservationEnd, C::NextPhase, C::SweepOnward, C::SweepOnward},
+         "PLAYING  speed 1  observation 2, momentary system +0.70c, 12.54 s"},
+        {0.8f, {C::ObservationEnd, C::NextPhase, C::NextPhase, C::NextPhase},
+         "PLAYING  speed 1  observation 2, momentary system 0.00c, 17.34 s"},
+        // The way back's first whole picture, after the one that shows TravTwin and the hands erased at 23.68 s.
+        {0.8f, {C::PlayOrPause, C::ObservationEnd, C::NextPhase, C::NextPhase, C::NextPhase, C::NextPhase},
+         "PAUSED  speed 1  observation 2, way back, 23.70 s"},
+        {0.8f, {C::ObservationEnd, C::NextPhase, C::ObservationEnd, C::SweepBack},
+         "PLAYING  speed 1  observation 2, momentary system -0.80c, 22.68 s"},
+        {0.5f, {C::PlayOrPause, C::SweepOnward, C::NextPicture},
+         "PAUSED  speed 1  observation 1, out-trip, magenta in system +0.50c, 12.53 s"},
+        {0.9999f, {C::SweepOnward, C::SweepOnward, C::SweepOnward, C::SweepOnward, C::SweepOnward, C::SweepOnward,
+                   C::SweepOnward, C::SweepOnward, C::SweepOnward, C::SweepOnward, C::SweepOnward},
+         "PLAYING  speed 1  observation 1, out-trip, magenta in system 0.00c, 16.67 s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.status, statusText(timelineAt(c.beta), afterControls(timelineAt(c.beta), c.controls)))
+            << c.beta << " " << c.status;
+}
+
+TEST(PresenterMode, SweepKeysStepTheMomentarySpeedATenthOfCAtATimeBothWays) {
+    struct Case {
+        float beta;
+        bool observation2;
+        std::vector<const char*> speeds;  // the landings' speeds, from +v to -v
+    } cases[] = {
+        {0.5f, false, {"+0.50c", "+0.40c", "+0.30c", "+0.20c", "+0.10c", "0.00c", "-0.10c", "-0.20c", "-0.30c", "-0.40c", "-0.50c"}},
+        {0.8f, true, {"+0.80c", "+0.70c", "+0.60c", "+0.50c", "+0.40c", "+0.30c", "+0.20c", "+0.10c", "0.00c", "-0.11c",
+                      "-0.21c", "-0.30c", "-0.40c", "-0.50c", "-0.60c", "-0.70c", "-0.80c"}},
+        {0.1f, false, {"+0.09c", "0.00c", "-0.09c"}},
+        {0.1f, true, {"+0.10c", "0.00c", "-0.14c"}},
+    };
+    for (const Case& c : cases) {
+        const Timeline& t = timelineAt(c.beta);
+        PlaybackState state;
+        if (c.observation2) state = afterControls(t, {Control::ObservationEnd, Control::NextPhase});
+        const std::string prefix = c.observation2 ? "momentary system " : "magenta in system ";
+        const auto speedShown = [&](const PlaybackState& s) {
+            const std::string status = statusText(t, s);
+            const std::size_t at = status.find(prefix);
+            return at == std::string::npos ? status : status.substr(at + prefix.size(), status.find(',', at) - at - prefix.size());
+        };
+        std::vector<std::string> onward;
+        std::vector<std::size_t> landings;
+        for (std::size_t previous = state.picture;; previous = state.picture) {
+            state = applyControl(t, state, Control::SweepOnward);
+            if (state.picture == previous) break;
+            onward.push_back(speedShown(state));
+            landings.push_back(state.picture);
+        }
+        EXPECT_EQ(std::vector<std::string>(c.speeds.begin(), c.speeds.end()), onward) << c.beta;
+        // Between the ends, each lands on the first picture at or past its tenth of c: the one before is short of it.
+        for (std::size_t k = 1; k + 1 < landings.size(); ++k) {
+            const double tenth = (std::round(c.beta * 10) - static_cast<double>(k)) / 10;
+            EXPECT_LE(t[landings[k]].momentaryBeta, tenth + 1e-5) << c.beta << " " << k;
+            EXPECT_GT(t[landings[k] - 1].momentaryBeta, tenth + 1e-5) << c.beta << " " << k;
+        }
+        std::vector<std::size_t> back;
+        state = applyControl(t, state, Control::ObservationEnd);
+        for (std::size_t previous = state.picture;; previous = state.picture) {
+            state = applyControl(t, state, Control::SweepBack);
+            if (state.picture == previous) break;
+            back.insert(back.begin(), state.picture);
+        }
+        EXPECT_EQ(landings, back) << c.beta;
+    }
 }

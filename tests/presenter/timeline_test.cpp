@@ -139,3 +139,90 @@ TEST(PresenterControls, PictureNamesCarrySpeedObservationAndTimeAndANumberWhenTa
     EXPECT_EQ("twin-paradox-v0.9999c-observation2-00.90s-2.png", pictureFileName(0.9999f, t[35], 2));
     EXPECT_EQ("twin-paradox-v0.1c-observation1-00.00s.png", pictureFileName(0.1f, t[0], 1));
 }
+
+namespace {
+// The small run with observation 2's way back opening on a picture that the
+// next one completes, its last picture likewise, and the turn-around's
+// momentary systems from +0.25c through 0 to -0.25c.
+Timeline smallRunWithPartsAndSweep() {
+    Timeline t;
+    const Timeline whole = smallRun();
+    const float speeds[] = {0.25f, 0.18f, 0.0f, -0.1f, -0.25f};  // pictures 28..32
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        TimelineEntry e = whole[i];
+        e.whole = i != 33 && i != 35 && i != 0;
+        if (i >= 28 && i <= 32) {
+            e.momentary = true;
+            e.momentaryBeta = speeds[i - 28];
+        }
+        t.add(e);
+    }
+    return t;
+}
+}  // namespace
+
+TEST(Timeline, JumpsLandOnTheFirstWholePictureOfTheirTarget) {
+    const Timeline t = smallRunWithPartsAndSweep();
+    struct Case {
+        std::size_t from, next, earlier, start, end;
+    } cases[] = {
+        {0, 12, 1, 1, 25},     // observation 1 opens on a partial picture
+        {1, 12, 1, 1, 25},
+        {31, 34, 29, 26, 34},  // the way back's landing is its second picture; the run's last is partial
+        {33, 34, 31, 26, 34},  // Page Up on the partial picture before the landing goes a phase further back
+        {34, 34, 31, 26, 34},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.next, t.nextPhaseStart(c.from)) << c.from;
+        EXPECT_EQ(c.earlier, t.earlierPhaseStart(c.from)) << c.from;
+        EXPECT_EQ(c.start, t.observationStart(c.from)) << c.from;
+        EXPECT_EQ(c.end, t.observationEnd(c.from)) << c.from;
+    }
+}
+
+TEST(Timeline, TheSweepLandsOnTheFirstPictureAtOrPastEachTenthOfC) {
+    const Timeline t = smallRunWithPartsAndSweep();
+    // +0.25 and -0.25 are the ends; 0.2 is passed at 0.18, 0.1 and 0 at 0, -0.1 at -0.1, -0.2 at -0.25.
+    EXPECT_EQ((std::vector<std::size_t>{28, 29, 30, 31, 32}), t.sweepLandings(30));
+    struct Case {
+        std::size_t from, onward, back;
+    } cases[] = {
+        {26, 28, 26},  // before the turn-around: onward to +v, nothing back
+        {28, 29, 28},
+        {30, 31, 29},
+        {32, 32, 31},  // -v: nothing onward
+        {34, 34, 32},  // after it: back to -v
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.onward, t.sweepOnward(c.from)) << c.from;
+        EXPECT_EQ(c.back, t.sweepBack(c.from)) << c.from;
+    }
+    // Observation 1 has no momentary system: the sweep keys stay.
+    EXPECT_TRUE(t.sweepLandings(5).empty());
+    EXPECT_EQ(5u, t.sweepOnward(5));
+    EXPECT_EQ(5u, t.sweepBack(5));
+}
+
+TEST(PresenterControls, SweepKeysWorkPlayingOrPausedAndStatusNamesTheMomentarySystem) {
+    const Timeline t = smallRunWithPartsAndSweep();
+    PlaybackState s;
+    s.picture = 27;
+    EXPECT_EQ(28u, applyControl(t, s, Control::SweepOnward).picture);
+    s.paused = true;
+    EXPECT_EQ(28u, applyControl(t, s, Control::SweepOnward).picture);
+    s.picture = 34;
+    EXPECT_EQ(32u, applyControl(t, s, Control::SweepBack).picture);
+    struct Case {
+        std::size_t picture;
+        const char* status;
+    } cases[] = {
+        {28, "PAUSED  speed 1  observation 2, momentary system +0.25c, 0.20 s"},
+        {30, "PAUSED  speed 1  observation 2, momentary system 0.00c, 0.40 s"},
+        {31, "PAUSED  speed 1  observation 2, momentary system -0.10c, 0.50 s"},
+        {34, "PAUSED  speed 1  observation 2, way back, 0.80 s"},
+    };
+    for (const Case& c : cases) {
+        s.picture = c.picture;
+        EXPECT_EQ(c.status, statusText(t, s)) << c.picture;
+    }
+}

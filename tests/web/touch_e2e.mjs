@@ -331,9 +331,10 @@ async function touchParameterOnDesktop(browser, url) {
 }
 
 const presenterButtons = ["Pause or resume", "Save the picture", "Step back", "Step forward", "Next phase",
-  "Quarter speed", "Half speed", "Normal speed", "Double speed"];
+  "Quarter speed", "Half speed", "Normal speed", "Double speed", "Momentary system back", "Momentary system onward"];
 const presenterKeys = [keyEvent("k", "KeyK"), keyEvent("s", "KeyS"), keyEvent("ArrowLeft", "ArrowLeft"),
-  keyEvent("ArrowRight", "ArrowRight"), keyEvent("PageDown", "PageDown"), digit("1"), digit("2"), digit("3"), digit("4")];
+  keyEvent("ArrowRight", "ArrowRight"), keyEvent("PageDown", "PageDown"), digit("1"), digit("2"), digit("3"), digit("4"),
+  keyEvent("[", "BracketLeft"), keyEvent("]", "BracketRight")];
 
 // Presenter mode's buttons, on a phone on its side, during observation 1 of a
 // run started by ?presenter&speed=0.5; its status line lies clear of the picture and the buttons.

@@ -1,16 +1,21 @@
 #include "display/overlay_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "screen/font.h"
+#include "screen/raster.h"
 
 namespace {
 constexpr int cellWidth = 8;
 constexpr int cellHeight = 16;
 constexpr int marginX = cellWidth / 2;
 constexpr int marginY = cellHeight / 4;
+
+int panelWidth(std::size_t longest, int scale) { return (static_cast<int>(longest) * cellWidth + 2 * marginX) * scale; }
+int panelHeight(std::size_t lines, int scale) { return (static_cast<int>(lines) * cellHeight + 2 * marginY) * scale; }
 
 void drawCharacter(OverlayImage& image, int left, int top, char c, int scale, std::uint32_t ink) {
     if (c < 32 || c > 126) c = '?';
@@ -41,8 +46,8 @@ OverlayImage renderTextPanel(const std::vector<std::string>& lines, int scale, s
     std::size_t longest = 0;
     for (const std::string& line : lines) longest = std::max(longest, line.size());
     if (lines.empty() || longest == 0) return image;
-    image.width = (static_cast<int>(longest) * cellWidth + 2 * marginX) * scale;
-    image.height = (static_cast<int>(lines.size()) * cellHeight + 2 * marginY) * scale;
+    image.width = panelWidth(longest, scale);
+    image.height = panelHeight(lines.size(), scale);
     image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), paper);
     for (std::size_t i = 0; i < lines.size(); ++i)
         for (std::size_t j = 0; j < lines[i].size(); ++j)
@@ -64,34 +69,85 @@ PictureRect clipToOutput(PictureRect rect, int outputWidth, int outputHeight) {
     return {x, y, width, height};
 }
 
+namespace {
+
+bool overlaps(const PictureRect& a, const PictureRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The picture's own text size: whole screen pixels per font pixel, the nearest
+// to the picture's scale, so that the panels stay as sharp as the font.
+int textScale(const PictureRect& picture) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(picture.height) / Raster::height)));
+}
+
+// The largest scale, from `scale` down to 1, at which a panel fits in that room.
+int scaleToFit(int scale, std::size_t longest, std::size_t lines, int roomWidth, int roomHeight) {
+    while (scale > 1 && (panelWidth(longest, scale) > roomWidth || panelHeight(lines, scale) > roomHeight)) --scale;
+    return scale;
+}
+
+// The status goes in the band below the picture where that holds it whole, at
+// the largest scale it holds up to the text size; otherwise at the output's
+// bottom left, at the text size, in the band beside the picture as far as there
+// is one and over the picture's bottom rows.
+PictureRect statusRect(const std::string& status, int outputWidth, int outputHeight, PictureRect picture, int& scale) {
+    const int below = picture.y + picture.height;
+    const int band = outputHeight - below;
+    scale = scaleToFit(textScale(picture), status.size(), 1, outputWidth, outputHeight);
+    const int inBand = scaleToFit(scale, status.size(), 1, outputWidth, band);
+    if (panelHeight(1, inBand) <= band) {
+        scale = inBand;
+        const int height = panelHeight(1, scale);
+        return {picture.x, below + (band - height) / 2, panelWidth(status.size(), scale), height};
+    }
+    const int height = panelHeight(1, scale);
+    return {0, outputHeight - height, panelWidth(status.size(), scale), height};
+}
+
+// The help goes beside the picture, or else above or below it, where a band
+// holds it whole, so that all the picture's read-outs stay in view; where none
+// does, it is centred on the picture.
+PictureRect helpRect(const std::vector<std::string>& help, int outputWidth, int outputHeight, PictureRect picture,
+                     int& scale) {
+    std::size_t longest = 0;
+    for (const std::string& line : help) longest = std::max(longest, line.size());
+    scale = scaleToFit(textScale(picture), longest, help.size(), outputWidth, outputHeight);
+    const int width = panelWidth(longest, scale);
+    const int height = panelHeight(help.size(), scale);
+    const int left = picture.x;
+    const int right = outputWidth - (picture.x + picture.width);
+    const int above = picture.y;
+    const int below = outputHeight - (picture.y + picture.height);
+    const int besideY = std::max(0, picture.y + (picture.height - height) / 2);
+    const int aboveOrBelowX = std::max(0, picture.x + (picture.width - width) / 2);
+    if (height <= outputHeight) {
+        if (width <= right) return {picture.x + picture.width + (right - width) / 2, besideY, width, height};
+        if (width <= left) return {(left - width) / 2, besideY, width, height};
+    }
+    if (width <= outputWidth) {
+        // Above first: the band below may hold the status.
+        if (height <= above) return {aboveOrBelowX, (above - height) / 2, width, height};
+        if (height <= below) return {aboveOrBelowX, picture.y + picture.height + (below - height) / 2, width, height};
+    }
+    return {picture.x + (picture.width - width) / 2, picture.y + (picture.height - height) / 2, width, height};
+}
+}  // namespace
+
 OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int outputHeight, PictureRect picture,
                               Ticks now) {
     OverlayPlacement place;
-    place.scale = std::max(1, picture.height / 480);
+    place.scale = textScale(picture);
     place.statusScale = place.scale;
     if (!overlay.status.empty()) {
-        const int band = outputHeight - (picture.y + picture.height);
-        // A band too low for the picture's text size may still hold the status at the font's own size.
-        if (band < (cellHeight + 2 * marginY) * place.statusScale && band >= cellHeight + 2 * marginY)
-            place.statusScale = 1;
-        const int lineHeight = (cellHeight + 2 * marginY) * place.statusScale;
-        const int width = (static_cast<int>(overlay.status.size()) * cellWidth + 2 * marginX) * place.statusScale;
-        const int below = picture.y + picture.height;
-        const PictureRect inBand{picture.x, below + (band - lineHeight) / 2, width, lineHeight};
-        const PictureRect overPicture{picture.x, below - lineHeight, width, lineHeight};
-        if (band >= lineHeight)
-            place.statusShown = cut(inBand, outputWidth, outputHeight, place.status, place.statusFrom);
-        else if (now < overlay.statusFadesAt)
-            place.statusShown = cut(overPicture, outputWidth, outputHeight, place.status, place.statusFrom);
+        const PictureRect status = statusRect(overlay.status, outputWidth, outputHeight, picture, place.statusScale);
+        // Over the picture it goes at its time; beside or below it, it stays.
+        if (!overlaps(status, picture) || now < overlay.statusFadesAt)
+            place.statusShown = cut(status, outputWidth, outputHeight, place.status, place.statusFrom);
     }
     if (!overlay.help.empty()) {
-        std::size_t longest = 0;
-        for (const std::string& line : overlay.help) longest = std::max(longest, line.size());
-        const int width = (static_cast<int>(longest) * cellWidth + 2 * marginX) * place.scale;
-        const int height = (static_cast<int>(overlay.help.size()) * cellHeight + 2 * marginY) * place.scale;
-        const PictureRect centred{picture.x + (picture.width - width) / 2, picture.y + (picture.height - height) / 2,
-                                  width, height};
-        place.helpShown = cut(centred, outputWidth, outputHeight, place.help, place.helpFrom);
+        const PictureRect help = helpRect(overlay.help, outputWidth, outputHeight, picture, place.scale);
+        place.helpShown = cut(help, outputWidth, outputHeight, place.help, place.helpFrom);
     }
     return place;
 }

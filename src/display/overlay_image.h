@@ -24,8 +24,8 @@ OverlayImage renderTextPanel(const std::vector<std::string>& lines, int scale, s
 // `From` rectangle, of the same size, the same part of the panel's image: a
 // panel larger than a small output shows only its middle.
 struct OverlayPlacement {
-    int scale = 1;        // of the help panel: the picture's own text size
-    int statusScale = 1;  // of the status, smaller where only that fits the band
+    int scale = 1;        // of the help panel: the picture's own text size, or less where it would not fit
+    int statusScale = 1;  // of the status, smaller where only that fits the band below the picture
     bool statusShown = false;
     PictureRect status, statusFrom;
     bool helpShown = false;
@@ -34,10 +34,15 @@ struct OverlayPlacement {
 };
 
 // Where the overlay goes on an output of the given size holding the picture in
-// `picture`: the status in the band below the picture when it is tall enough
-// (there it stays, at the picture's text size or else the font's own),
-// otherwise over the picture's bottom left until it fades; the help panel
-// centred on the picture. A panel that falls wholly off the output is not shown.
+// `picture`, drawn at the picture's text size (the whole number of output
+// pixels per font pixel nearest the picture's scale, at least 1, and smaller
+// only where the output is too small for it). The status goes in the band below
+// the picture where that is tall enough (at a smaller size if need be), else at
+// the output's bottom left, over the band beside the picture and the picture's
+// bottom rows; it stays where it covers no picture, and over the picture until
+// it fades. The help goes beside, above or below the picture where a band holds
+// it whole, else centred on the picture. A panel that falls wholly off the
+// output is not shown.
 OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int outputHeight, PictureRect picture,
                               Ticks now);
 

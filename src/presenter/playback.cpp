@@ -13,7 +13,7 @@
 #include "screen/screen.h"
 
 namespace {
-// How long the status stays where it covers the picture, after the last control.
+// How long the status stays where it covers the picture, after the last control while playing.
 constexpr Ticks statusShownFor = std::chrono::seconds(2);
 
 class Playback {
@@ -28,11 +28,8 @@ public:
         show();
         Ticks shownUntil = lastControl_ + shownFor(timeline[0].duration, play_.speed);
         while (!play_.finished) {
-            // Playing, the status fades with the next picture; paused, it needs a wake of its own.
-            const bool fadePending = play_.paused && !statusFaded_;
-            screen_.platform.waitUntil(!play_.paused ? shownUntil
-                                       : fadePending ? lastControl_ + statusShownFor
-                                                     : forever);
+            // Playing, the status fades with the next picture; paused, it stays.
+            screen_.platform.waitUntil(play_.paused ? forever : shownUntil);
             fetchControls();
             const Ticks now = screen_.platform.now();
             if (takeControls()) {
@@ -45,8 +42,6 @@ public:
                 shownUntil += period;
                 // As the frame pause does: a late picture still stays its whole time.
                 if (shownUntil < now) shownUntil = now + period;
-                show();
-            } else if (play_.paused && !statusFaded_ && now >= lastControl_ + statusShownFor) {
                 show();
             }
         }
@@ -102,10 +97,7 @@ private:
         }
         controls_.clear();
         screen_.keys.lowerSignal();
-        if (any) {
-            lastControl_ = screen_.platform.now();
-            statusFaded_ = false;
-        }
+        if (any) lastControl_ = screen_.platform.now();
         return any;
     }
 
@@ -124,8 +116,8 @@ private:
         copyChangedRows(cursor_.picture(), screen_.raster);
         ScreenOverlay overlay;
         overlay.status = message_.empty() ? statusText(recording_->timeline, play_) : message_;
-        overlay.statusFadesAt = lastControl_ + statusShownFor;
-        statusFaded_ = screen_.platform.now() >= overlay.statusFadesAt;
+        // Paused, the teacher is explaining the picture: the status stays.
+        overlay.statusFadesAt = play_.paused ? forever : lastControl_ + statusShownFor;
         if (play_.helpShown) overlay.help = helpLines();
         screen_.platform.setOverlay(overlay);
         screen_.platform.present(screen_.raster);
@@ -151,7 +143,6 @@ private:
     PictureStore::Cursor cursor_;
     PlaybackState play_;
     Ticks lastControl_{0};
-    bool statusFaded_ = false;
     std::string message_;
     std::vector<Control> controls_;
     bool lastDownSaved_ = false;  // the last key pressed was S

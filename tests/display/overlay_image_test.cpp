@@ -150,3 +150,50 @@ TEST(OverlayImage, SmallOutputsShowThePanelsPartThatFits) {
     EXPECT_EQ((PictureRect{0, 0, 1, 1}), dot.help);
     EXPECT_EQ((PictureRect{163, 99, 1, 1}), dot.helpFrom);
 }
+
+// Status and help at the picture's text size, in the bands where the output has
+// them; the help never over the picture where a band beside it holds it.
+TEST(OverlayImage, PanelsTakeThePicturesTextSizeAndTheBandsAroundIt) {
+    ScreenOverlay overlay;
+    overlay.status = "PAUSED  speed 1  observation 2, turn-around, 23.68 s";  // 52 characters: 424 x 24 at scale 1
+    overlay.statusFadesAt = Ticks(100);
+    overlay.help.assign(11, std::string(52, 'x'));  // 424 x 184 at scale 1
+    const struct {
+        int width, height;
+        PictureRect picture;
+        int scale, statusScale;
+        PictureRect status, help;
+        bool statusStays;  // shown after it fades: it covers none of the picture
+    } cases[] = {
+        // Picture at 1.6, no bands: the status over the picture's bottom rows, the help centred.
+        {1024, 768, {0, 0, 1024, 768}, 2, 2, {0, 720, 848, 48}, {88, 200, 848, 368}, false},
+        // Picture at 1.67 with bands of 106 and 107 beside it: the status starts in the left band.
+        {1280, 800, {106, 0, 1067, 800}, 2, 2, {0, 752, 848, 48}, {215, 216, 848, 368}, false},
+        // Picture at 2 with a band of 32 below: the status fits there only at the font's own size.
+        {1280, 1024, {0, 32, 1280, 960}, 2, 1, {0, 996, 424, 24}, {216, 328, 848, 368}, true},
+        {1920, 1080, {320, 60, 1280, 960}, 2, 2, {320, 1026, 848, 48}, {536, 356, 848, 368}, true},
+        // A band beside the picture wide enough for both: neither covers it.
+        {1920, 600, {560, 0, 800, 600}, 1, 1, {0, 576, 424, 24}, {1428, 208, 424, 184}, true},
+        // A band above holds the help, the one below the status.
+        {640, 1000, {0, 260, 640, 480}, 1, 1, {0, 858, 424, 24}, {108, 38, 424, 184}, true},
+        // A small window: the font's own size, cut at the edges.
+        {400, 300, {0, 0, 400, 300}, 1, 1, {0, 276, 400, 24}, {0, 58, 400, 184}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_EQ(c.picture, picturePlacement(c.width, c.height, ScaleMode::automatic));
+        const OverlayPlacement place = placeOverlay(overlay, c.width, c.height, c.picture, Ticks(0));
+        EXPECT_EQ(c.scale, place.scale);
+        EXPECT_EQ(c.statusScale, place.statusScale);
+        EXPECT_TRUE(place.statusShown);
+        EXPECT_EQ(c.status, place.status);
+        EXPECT_TRUE(place.helpShown);
+        EXPECT_EQ(c.help, place.help);
+        EXPECT_EQ(c.statusStays, placeOverlay(overlay, c.width, c.height, c.picture, Ticks(100)).statusShown);
+    }
+    // A status too wide for the output at the text size is drawn smaller rather than cut.
+    overlay.status.assign(70, 'x');
+    const OverlayPlacement wide = placeOverlay(overlay, 1024, 768, {0, 0, 1024, 768}, Ticks(0));
+    EXPECT_EQ(1, wide.statusScale);
+    EXPECT_EQ((PictureRect{0, 744, 568, 24}), wide.status);
+}

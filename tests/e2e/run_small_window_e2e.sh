@@ -2,7 +2,7 @@
 # Presenter mode in windows far smaller than the picture, under a virtual X
 # display: at each size H shows the help panel (larger than the window) with
 # the status over the picture, the program keeps running and drawing, and H
-# again gives back the picture as it was. At the end, in a window of 640 x 480,
+# again gives back the window as it was. At the end, in a window of 640 x 480,
 # the picture is still right. With --renderer the program is asked for SDL's
 # renderer (SDL_RENDER_DRIVER) instead of the window's framebuffer.
 #   run_small_window_e2e.sh TWIN_PARADOX XWD_PROBE OUTPUT_DIR [--renderer]
@@ -82,8 +82,8 @@ wait_for_picture() {
 
 wait_for_picture "observation 1"
 xdotool key space
-# The status of the pause fades after 2 s; the picture then stays as it is.
-sleep 2.5
+# Paused, the status stays: from here the window changes only with its size and H.
+sleep 0.5
 report=()
 for size in 1x1 200x150 400x300 900x150 600x180 460x200 3x700 1x1; do
     IFS=x read -r width height <<<"$size"
@@ -97,8 +97,7 @@ for size in 1x1 200x150 400x300 900x150 600x180 460x200 3x700 1x1; do
     expect_shot "help at $size" differ "$work/before"
     sleep 0.3
     xdotool key h
-    # Without the help the status stays over the picture for 2 s, then the picture is as before.
-    sleep 2
+    # Without the help the window is as before, the status still there.
     expect_shot "picture back at $size" equal "$work/before"
     report+=("${shown_width}x$shown_height")
 done

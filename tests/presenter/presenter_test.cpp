@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/picture_saver.h"
+#include "display/overlay_image.h"
 #include "presenter/control_table.h"
 #include "presenter/controls.h"
 #include "presenter/recording.h"
@@ -179,11 +180,10 @@ TEST(PresenterMode, PausedNothingIsPresentedUntilAControlAndRightShowsTheNextPic
     run.keyAt(30, " ");
     run.go(true);
     const std::size_t pausedAt = presentAt(run.shown, seconds(3 + 10)) - 1;
-    // At most the status fading once, two seconds after the pause; no new picture.
+    // Paused, the status stays as it is: the next present is the next control's.
     const std::size_t nextPresent = presentAt(run.shown, seconds(3 + 10.001));
     ASSERT_LT(nextPresent + 1, run.shown.size());
-    EXPECT_LE(run.shown[nextPresent].at, seconds(3 + 12.001));
-    EXPECT_EQ(run.shown[pausedAt].hash, run.shown[nextPresent].hash);
+    EXPECT_EQ(seconds(3 + 20), run.shown[nextPresent].at);
     const std::size_t shownIndex = indexOfHash(expected, run.shown[pausedAt].hash);
     ASSERT_LT(shownIndex, expected.size());
     const std::size_t afterRight = presentAt(run.shown, seconds(3 + 20));
@@ -419,6 +419,37 @@ TEST(PresenterMode, SHeldSavesOnePicturePausedOrPlayingButARepeatBehindAnotherKe
     const Timeline& t = reference.timeline;
     EXPECT_EQ((std::vector<std::string>{pictureFileName(0.5f, t[10], 1), pictureFileName(0.5f, t[t.observationEnd(10)], 1)}),
               run.saver.order);
+}
+
+// Paused, the status stays on a projector's picture however long the teacher
+// talks; playing, it fades two seconds after the last control.
+TEST(PresenterMode, StatusStaysWhilePausedAndFadesWhilePlaying) {
+    PresenterRun run("0.5\r");
+    run.keyAt(10, " ");
+    run.keyAt(20, keys::right);
+    run.keyAt(30, " ");
+    run.keyAt(36, "3");
+    run.go(true);
+    const struct {
+        double presentAt, lookAt;  // seconds into the run
+        Ticks fadesAt;
+        bool shown;
+    } cases[] = {
+        // The run's start counts as a control.
+        {0.01, 1.9, seconds(3 + 2), true},
+        {9, 9, seconds(3 + 2), false},
+        {10, 19.9, forever, true},
+        {20, 29.9, forever, true},
+        {30, 31.9, seconds(3 + 32), true},
+        {32.5, 32.5, seconds(3 + 32), false},
+    };
+    const PictureRect projector = picturePlacement(1024, 768, ScaleMode::automatic);
+    for (const auto& c : cases) {
+        const ScreenOverlay& overlay = run.overlays[presentAt(run.shown, seconds(3 + c.presentAt))];
+        EXPECT_EQ(c.fadesAt, overlay.statusFadesAt) << c.presentAt;
+        EXPECT_EQ(c.shown, placeOverlay(overlay, 1024, 768, projector, seconds(3 + c.lookAt)).statusShown)
+            << c.presentAt << " seen at " << c.lookAt;
+    }
 }
 
 TEST(PresenterMode, HelpShowsOnTheOverlayAndEscReachesTheFinalPrompt) {

@@ -41,6 +41,16 @@ std::vector<ControlLine> makeTable() {
          {{"h", Control::ToggleHelp}, {"H", Control::ToggleHelp}, {keys::function(1), Control::ToggleHelp}},
          {}},
         {"Esc", "to the end and the final prompt", {{keys::escape, Control::Finish}}, {}},
+        {"I", "the introduction again, then back here",
+         {{"i", Control::ShowIntroduction}, {"I", Control::ShowIntroduction}},
+         {}},
+        {"L", "show / hide the legend of the picture",
+         {{"l", Control::ToggleLegend}, {"L", Control::ToggleLegend}},
+         {}},
+        {"Alt+Enter", "full screen / window", {}, {}},
+        {"At the end:", "SPACE ends, ENTER asks for a speed,", {}, {}},
+        {"", "Left, Page Up, Home go back (paused),", {}, {}},
+        {"", "H, I, L as here; a key of no control repeats", {}, {}},
     };
 }
 }  // namespace

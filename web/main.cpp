@@ -21,7 +21,7 @@ WebPictureDownloads pictures;
 EM_JS(void, twinShowModeLink, (const char* query, int presenter), {
     const link = document.getElementById("presenter-link");
     link.href = UTF8ToString(query) || location.pathname;
-    link.textContent = presenter ? "normal mode" : "presenter mode";
+    link.textContent = presenter ? "normal mode" : "presenter mode: pause, step, help (H)";
     link.hidden = false;
     document.getElementById("presenter-status").hidden = !presenter;
 });

@@ -42,16 +42,25 @@ void promptSpeed(SceneState& s, Screen& screen) {
     clearScreen(screen);
 }
 
-FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
-    const StageScope waiting(screen, ProgramStage::FinalPrompt);
+namespace {
+std::string askFinalKey(Screen& screen) {
     setTextColour(screen, promptColour);
     setTextCursor(screen, 1, 1);
     printLine(screen, "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)");
     waitSecondsOrKey(screen, 0);
-    const std::string answer = pollKey(screen);
+    return pollKey(screen);
+}
+
+FinalAnswer answerFinalKey(SceneState& s, Screen& screen, const std::string& answer) {
     if (answer == endKey) endProgram();
     eraseClockHands(s, screen);
     return answer == newSpeedKey ? FinalAnswer::NewSpeed : FinalAnswer::Repeat;
+}
+}  // namespace
+
+FinalAnswer finalPrompt(SceneState& s, Screen& screen) {
+    const StageScope waiting(screen, ProgramStage::FinalPrompt);
+    return answerFinalKey(s, screen, askFinalKey(screen));
 }
 
 namespace {
@@ -63,15 +72,28 @@ public:
     }
 };
 
-// Observation 1, the pause and observation 2; in presenter mode played under the presenter's keys.
-void runObservations(SceneState& state, Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
-    if (options.presenter) {
-        NoPictureSaver nowhere;
-        const StageScope presenting(screen, ProgramStage::Presenting);
-        presentObservations(state, screen, pictures ? *pictures : nowhere);
-        return;
+// Presenter mode's observations and final prompt, whose presenter keys lead
+// back into the pictures or show a panel, and ask again.
+FinalAnswer presentAndAsk(SceneState& state, Screen& screen, PictureSaver* pictures) {
+    NoPictureSaver nowhere;
+    Presentation shown(state, screen, pictures ? *pictures : nowhere, [&screen] { showIntroPages(screen); });
+    shown.play();
+    const StageScope waiting(screen, ProgramStage::FinalPrompt);
+    for (;;) {
+        const std::string answer = askFinalKey(screen);
+        if (answer == endKey || answer == newSpeedKey || !shown.takeFinalPromptKey(answer)) {
+            shown.leaveFinalPrompt();
+            return answerFinalKey(state, screen, answer);
+        }
     }
+}
+
+// Observation 1, the pause, observation 2 and the final prompt; in presenter
+// mode played under the presenter's keys.
+FinalAnswer observeAndAsk(SceneState& state, Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
+    if (options.presenter) return presentAndAsk(state, screen, pictures);
     runObservationSequence(state, screen);
+    return finalPrompt(state, screen);
 }
 
 [[noreturn]] void playProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
@@ -86,8 +108,7 @@ void runObservations(SceneState& state, Screen& screen, const ProgramOptions& op
         deriveTrip(state);
         do {
             resetScene(state);
-            runObservations(state, screen, options, pictures);
-        } while (finalPrompt(state, screen) == FinalAnswer::Repeat);
+        } while (observeAndAsk(state, screen, options, pictures) == FinalAnswer::Repeat);
     }
 }
 }  // namespace

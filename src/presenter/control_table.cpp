@@ -45,6 +45,16 @@ std::vector<ControlLine> makeTable() {
          {{"]", Control::SweepOnward}, {"[", Control::SweepBack}},
          {{"\u25c0 0.1c", "Momentary system back", "[", "BracketLeft", "", 10},
           {"0.1c \u25b6", "Momentary system onward", "]", "BracketRight", "", 11}}},
+        {"I", "the introduction again, then back here",
+         {{"i", Control::ShowIntroduction}, {"I", Control::ShowIntroduction}},
+         {}},
+        {"L", "show / hide the legend of the picture",
+         {{"l", Control::ToggleLegend}, {"L", Control::ToggleLegend}},
+         {}},
+        {"Alt+Enter", "full screen / window", {}, {}},
+        {"At the end:", "SPACE ends, ENTER asks for a speed,", {}, {}},
+        {"", "Left, Page Up, Home go back (paused),", {}, {}},
+        {"", "H, I, L as here; a key of no control repeats", {}, {}},
     };
 }
 }  // namespace

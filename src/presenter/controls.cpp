@@ -76,12 +76,20 @@ PlaybackState applyControl(const Timeline& timeline, PlaybackState state, Contro
         case Control::HalfSpeed: state.speed = PlaybackSpeed::Half; break;
         case Control::NormalSpeed: state.speed = PlaybackSpeed::Normal; break;
         case Control::DoubleSpeed: state.speed = PlaybackSpeed::Double; break;
-        case Control::ToggleHelp: state.helpShown = !state.helpShown; break;
+        case Control::ToggleHelp:
+            state.helpShown = !state.helpShown;
+            state.legendShown = false;
+            break;
         case Control::Finish:
             state.picture = timeline.last();
             state.finished = true;
             break;
         case Control::SavePicture: break;
+        case Control::ShowIntroduction: state.paused = true; break;
+        case Control::ToggleLegend:
+            state.legendShown = !state.legendShown;
+            state.helpShown = false;
+            break;
     }
     return state;
 }

@@ -26,6 +26,8 @@ enum class Control {
     SavePicture,
     ToggleHelp,
     Finish,
+    ShowIntroduction,
+    ToggleLegend,
 };
 
 enum class PlaybackSpeed { Quarter, Half, Normal, Double };
@@ -35,10 +37,12 @@ struct PlaybackState {
     bool paused = false;
     PlaybackSpeed speed = PlaybackSpeed::Normal;
     bool helpShown = false;
+    bool legendShown = false;  // the legend and the help share one panel: one at a time
     bool finished = false;  // leave for the final prompt
 };
 
 // The state after a control. Picture steps work only while paused; the rest at any time.
+// The introduction pauses on the picture it comes back to.
 PlaybackState applyControl(const Timeline& timeline, PlaybackState state, Control control);
 
 // How long a picture recorded for `duration` stays at a playback speed.

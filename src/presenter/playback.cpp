@@ -3,30 +3,93 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/picture_saver.h"
 #include "presenter/controls.h"
 #include "presenter/control_table.h"
+#include "presenter/legend.h"
 #include "presenter/recording.h"
 #include "screen/overlay.h"
 #include "screen/screen.h"
+#include "screen/stage_scope.h"
 
 namespace {
 // How long the status stays where it covers the picture, after the last control while playing.
 constexpr Ticks statusShownFor = std::chrono::seconds(2);
+// At the start the status stays longer, and says where the keys are told.
+constexpr Ticks hintShownFor = std::chrono::seconds(6);
+constexpr std::string_view keysHint = "   H: keys  L: legend";
 
-class Playback {
+// The panel over the picture: the help or the legend, when one is asked for.
+std::vector<std::string> panelLines(const PlaybackState& play) {
+    if (play.helpShown) return helpLines();
+    if (play.legendShown) return legendLines();
+    return {};
+}
+}  // namespace
+
+class Presentation::Playback {
 public:
-    Playback(SceneState& state, Screen& screen, PictureSaver& saver)
-        : state_(state), screen_(screen), saver_(saver), recording_(recordObservations(state, screen)),
-          cursor_(recording_->pictures) {}
+    Playback(SceneState& state, Screen& screen, PictureSaver& saver, std::function<void()> showIntroduction)
+        : state_(state), screen_(screen), saver_(saver), showIntroduction_(std::move(showIntroduction)) {}
 
-    void run() {
+    void play() {
+        const StageScope presenting(screen_, ProgramStage::Presenting);
+        recording_ = recordObservations(state_, screen_);
+        cursor_.emplace(recording_->pictures);
+        const Ticks now = screen_.platform.now();
+        hintUntil_ = now + hintShownFor;
+        run(PlaybackState{}, now + hintShownFor);
+    }
+
+    bool takeFinalPromptKey(const std::string& key) {
+        const std::optional<Control> control = controlForKey(key);
+        if (!control) return false;
+        switch (*control) {
+            case Control::PreviousPicture:
+            case Control::EarlierPhase:
+            case Control::ObservationStart: backInto(*control); break;
+            case Control::ToggleHelp:
+            case Control::ToggleLegend:
+                play_ = applyControl(recording_->timeline, play_, *control);
+                showPromptPanel();
+                break;
+            case Control::ShowIntroduction:
+                showIntroduction();
+                handOver();
+                showPromptPanel();
+                break;
+            default: break;
+        }
+        return true;
+    }
+
+    void leaveFinalPrompt() {
+        play_.helpShown = play_.legendShown = false;
+        screen_.platform.setOverlay(ScreenOverlay{});
+    }
+
+private:
+    // From the final prompt back to observation 2's last picture, or where the control leads from there, paused.
+    void backInto(Control control) {
+        PlaybackState back = play_;
+        back.finished = false;
+        back.paused = true;
+        back.picture = recording_->timeline.last();
+        if (control != Control::PreviousPicture) back = applyControl(recording_->timeline, back, control);
+        run(back, screen_.platform.now() + statusShownFor);
+    }
+
+    void run(const PlaybackState& from, Ticks statusUntil) {
+        const StageScope presenting(screen_, ProgramStage::Presenting);
         const Timeline& timeline = recording_->timeline;
-        lastControl_ = screen_.platform.now();
+        play_ = from;
+        statusUntil_ = statusUntil;
         show();
-        Ticks shownUntil = lastControl_ + shownFor(timeline[0].duration, play_.speed);
+        Ticks shownUntil = screen_.platform.now() + shownFor(timeline[play_.picture].duration, play_.speed);
         while (!play_.finished) {
             // Playing, the status fades with the next picture; paused, it stays.
             screen_.platform.waitUntil(play_.paused ? forever : shownUntil);
@@ -48,7 +111,6 @@ public:
         handOver();
     }
 
-private:
     // Turns the key events that arrived into controls; every other key is dropped, so none reaches the final prompt.
     void fetchControls() {
         fetchKeyEvents(screen_);
@@ -90,6 +152,10 @@ private:
                 message_.clear();
                 savePicture();
                 fetchControls();
+            } else if (control == Control::ShowIntroduction) {
+                message_.clear();
+                play_ = applyControl(recording_->timeline, play_, control);
+                showIntroduction();
             } else {
                 message_.clear();
                 play_ = applyControl(recording_->timeline, play_, control);
@@ -97,7 +163,7 @@ private:
         }
         controls_.clear();
         screen_.keys.lowerSignal();
-        if (any) lastControl_ = screen_.platform.now();
+        if (any) statusUntil_ = std::max(statusUntil_, screen_.platform.now() + statusShownFor);
         return any;
     }
 
@@ -105,20 +171,39 @@ private:
     // the one before the controls applied in this look.
     void savePicture() {
         const TimelineEntry& entry = recording_->timeline[play_.picture];
-        cursor_.seek(play_.picture);
-        copyChangedRows(cursor_.picture(), *toSave_);
+        cursor_->seek(play_.picture);
+        copyChangedRows(cursor_->picture(), *toSave_);
         const float beta = state_.beta;
         message_ = saver_.save(*toSave_, [&](int attempt) { return pictureFileName(beta, entry, attempt); });
     }
 
+    // The introduction's pages over the picture, which the next show puts back.
+    void showIntroduction() {
+        screen_.platform.setOverlay(ScreenOverlay{});
+        const DrawingState drawn = screen_.drawing();
+        showIntroduction_();
+        screen_.drawing() = drawn;
+        fetchKeyEvents(screen_);
+        takeKeyEvents(screen_);
+        screen_.keys.clear();
+    }
+
+    void showPromptPanel() {
+        ScreenOverlay overlay;
+        overlay.help = panelLines(play_);
+        screen_.platform.setOverlay(overlay);
+    }
+
     void show() {
-        cursor_.seek(play_.picture);
-        copyChangedRows(cursor_.picture(), screen_.raster);
+        cursor_->seek(play_.picture);
+        copyChangedRows(cursor_->picture(), screen_.raster);
+        const Ticks now = screen_.platform.now();
         ScreenOverlay overlay;
         overlay.status = message_.empty() ? statusText(recording_->timeline, play_) : message_;
+        if (message_.empty() && (play_.paused || now < hintUntil_)) overlay.status += keysHint;
         // Paused, the teacher is explaining the picture: the status stays.
-        overlay.statusFadesAt = play_.paused ? forever : lastControl_ + statusShownFor;
-        if (play_.helpShown) overlay.help = helpLines();
+        overlay.statusFadesAt = play_.paused ? forever : statusUntil_;
+        overlay.help = panelLines(play_);
         screen_.platform.setOverlay(overlay);
         screen_.platform.present(screen_.raster);
         screen_.raster.clearDirty();
@@ -139,15 +224,26 @@ private:
     SceneState& state_;
     Screen& screen_;
     PictureSaver& saver_;
+    std::function<void()> showIntroduction_;
     std::unique_ptr<PresenterRecording> recording_;
-    PictureStore::Cursor cursor_;
+    std::optional<PictureStore::Cursor> cursor_;  // in the recording, once made
     PlaybackState play_;
-    Ticks lastControl_{0};
+    Ticks statusUntil_{0};  // while playing, the status fades then where it covers the picture
+    Ticks hintUntil_{0};    // the status names the help's key until then, and while paused
     std::string message_;
     std::vector<Control> controls_;
     bool lastDownSaved_ = false;  // the last key pressed was S
     std::unique_ptr<Raster> toSave_ = std::make_unique<Raster>();  // a whole picture, kept off the stack
 };
-}  // namespace
 
-void presentObservations(SceneState& state, Screen& screen, PictureSaver& saver) { Playback(state, screen, saver).run(); }
+Presentation::Presentation(SceneState& state, Screen& screen, PictureSaver& saver,
+                           std::function<void()> showIntroduction)
+    : playback_(std::make_unique<Playback>(state, screen, saver, std::move(showIntroduction))) {}
+
+Presentation::~Presentation() = default;
+
+void Presentation::play() { playback_->play(); }
+
+bool Presentation::takeFinalPromptKey(const std::string& key) { return playback_->takeFinalPromptKey(key); }
+
+void Presentation::leaveFinalPrompt() { playback_->leaveFinalPrompt(); }

@@ -22,6 +22,12 @@ TEST(ControlTable, HelpListsEveryLineWithWhatItsKeysDoInOneColumn) {
         "H or F1           show / hide this help",
         "Esc               to the end and the final prompt",
         "] / [             turn-around: momentary speed 0.1c on / back",
+        "I                 the introduction again, then back here",
+        "L                 show / hide the legend of the picture",
+        "Alt+Enter         full screen / window",
+        "At the end:       SPACE ends, ENTER asks for a speed,",
+        "                  Left, Page Up, Home go back (paused),",
+        "                  H, I, L as here; a key of no control repeats",
     };
     EXPECT_EQ(expected, helpLines());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "display/overlay_image.h"
 #include "presenter/control_table.h"
 #include "presenter/controls.h"
+#include "presenter/legend.h"
 #include "presenter/recording.h"
 #include "app/program.h"
 #include "scene/observation_sequence.h"
@@ -58,10 +60,14 @@ struct PresenterRun : ScriptedRun {
     std::vector<Shown> shown;
     std::vector<Raster> rasters;  // kept only when asked for
     std::vector<ScreenOverlay> overlays;  // in force at each present
+    std::vector<ProgramStage> stages;     // as the program enters them, not as it leaves them at its end
     bool keepRasters = false;
     bool ended = false;
 
     PresenterRun& go(bool presenter) {
+        screen.onStageChange = [this](ProgramStage stage) {
+            if (std::uncaught_exceptions() == 0) stages.push_back(stage);
+        };
         platform.onPresent = [this](const Raster& raster, Ticks at) {
             shown.push_back({pictureHash(raster.pixels()), at});
             overlays.push_back(platform.overlay);
@@ -435,9 +441,9 @@ TEST(PresenterMode, StatusStaysWhilePausedAndFadesWhilePlaying) {
         Ticks fadesAt;
         bool shown;
     } cases[] = {
-        // The run's start counts as a control.
-        {0.01, 1.9, seconds(3 + 2), true},
-        {9, 9, seconds(3 + 2), false},
+        // The status and its hint of the keys stay six seconds from the start.
+        {0.01, 5.9, seconds(3 + 6), true},
+        {9, 9, seconds(3 + 6), false},
         {10, 19.9, forever, true},
         {20, 29.9, forever, true},
         {30, 31.9, seconds(3 + 32), true},
@@ -631,4 +637,195 @@ TEST(PresenterMode, SweepKeysStepTheMomentarySpeedATenthOfCAtATimeBothWays) {
         }
         EXPECT_EQ(landings, back) << c.beta;
     }
+}
+
+namespace {
+// The presents from a time on (counted from observation 1), up to the end of the run.
+std::vector<Shown> shownFrom(const PresenterRun& run, double secondsIntoRun) {
+    return {run.shown.begin() + static_cast<std::ptrdiff_t>(presentAt(run.shown, seconds(3 + secondsIntoRun))),
+            run.shown.end()};
+}
+
+bool allShow(const std::vector<Shown>& shown, std::size_t hash) {
+    return std::all_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.hash == hash; });
+}
+}  // namespace
+
+TEST(PresenterMode, AtTheFinalPromptLeftPageUpAndHomeGoBackIntoObservation2Paused) {
+    const Reference& reference = referenceAtHalf();
+    const Timeline& t = reference.timeline;
+    PlaybackState atEnd;
+    atEnd.picture = t.last();
+    atEnd.paused = true;
+    const struct Case {
+        const char* what;
+        std::string key;
+        std::size_t expected;
+    } cases[] = {
+        {"Left: observation 2's last picture", keys::left, t.last()},
+        {"Page Up: the start of its last phase", keys::pageUp, applyControl(t, atEnd, Control::EarlierPhase).picture},
+        {"Home: the start of observation 2", keys::home, applyControl(t, atEnd, Control::ObservationStart).picture},
+    };
+    ASSERT_LT(t.observationStart(t.last()), t.phaseStart(t.last()));
+    for (const Case& c : cases) {
+        PresenterRun run("0.5\r");
+        run.keyAt(1, keys::escape);  // the final prompt at once
+        run.keyAt(2, c.key);
+        run.go(true);
+        EXPECT_FALSE(run.ended) << c.what;
+        const std::vector<Shown> after = shownFrom(run, 2);
+        ASSERT_FALSE(after.empty()) << c.what;
+        EXPECT_EQ(seconds(3 + 2), after.front().at) << c.what;
+        // Paused: the picture stays, whatever the status does.
+        EXPECT_TRUE(allShow(after, reference.hashes[c.expected])) << c.what;
+        EXPECT_EQ("PAUSED", run.overlays[presentAt(run.shown, seconds(3 + 2))].status.substr(0, 6)) << c.what;
+        EXPECT_EQ(ProgramStage::Presenting, run.stages.back()) << c.what;
+    }
+}
+
+TEST(PresenterMode, BackFromTheFinalPromptPlaysOnToItAgain) {
+    const Reference& reference = referenceAtHalf();
+    PresenterRun run("0.5\r");
+    run.keyAt(1, keys::escape);
+    run.keyAt(2, keys::pageUp);   // observation 2's way back, paused
+    run.keyAt(3, " ");            // plays on to the end: 868 pictures, some 15 s
+    run.keyAt(30, keys::left);    // from the final prompt again
+    run.keyAt(31, keys::escape);  // and straight back to it
+    run.keyAt(32, " ");           // ends
+    run.go(true);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(defaultRunAtHalf().back().hash, hashShownAt(run, 29));
+    EXPECT_EQ(reference.hashes[reference.timeline.last()], hashShownAt(run, 30.5));
+    EXPECT_EQ(defaultRunAtHalf().back().hash, run.shown.back().hash);
+}
+
+TEST(PresenterMode, TheFinalPromptsOtherKeysAnswerAsAlwaysOrShowAPanel) {
+    const std::size_t promptPicture = defaultRunAtHalf().back().hash;
+    const struct Case {
+        const char* what;
+        std::vector<std::string> keys;  // at the final prompt, a second apart
+        bool ended;
+        ProgramStage stageAtEnd;
+        long presentations;              // observation 1 to 2 played once, or once more when repeated
+        std::vector<std::string> panel;  // over the picture after the keys
+    } cases[] = {
+        {"SPACE ends", {" "}, true, ProgramStage::FinalPrompt, 1, {}},
+        {"ENTER asks for a new speed", {keys::enter}, false, ProgramStage::SpeedPrompt, 1, {}},
+        {"a key of no control repeats", {"x"}, false, ProgramStage::FinalPrompt, 2, {}},
+        {"an arrow up repeats too", {keys::up}, false, ProgramStage::FinalPrompt, 2, {}},
+        {"H shows the help", {"h"}, false, ProgramStage::FinalPrompt, 1, helpLines()},
+        {"L shows the legend", {"L"}, false, ProgramStage::FinalPrompt, 1, legendLines()},
+        {"H again hides it", {"h", "H"}, false, ProgramStage::FinalPrompt, 1, {}},
+        {"L after H swaps the panel", {"h", "l"}, false, ProgramStage::FinalPrompt, 1, legendLines()},
+        {"controls of no use there do nothing", {keys::right, keys::end, "4", keys::escape, "k"}, false,
+         ProgramStage::FinalPrompt, 1, {}},
+        {"SPACE after the help ends", {"h", " "}, true, ProgramStage::FinalPrompt, 1, {}},
+    };
+    for (const Case& c : cases) {
+        PresenterRun run("0.5\r");
+        run.keyAt(1, keys::escape);
+        double at = 2;
+        for (const std::string& key : c.keys) run.keyAt(at++, key);
+        run.go(true);
+        EXPECT_EQ(c.ended, run.ended) << c.what;
+        EXPECT_EQ(c.stageAtEnd, run.stages.back()) << c.what;
+        EXPECT_EQ(c.presentations, std::count(run.stages.begin(), run.stages.end(), ProgramStage::Presenting))
+            << c.what;
+        if (!c.ended && c.presentations == 1 && c.stageAtEnd == ProgramStage::FinalPrompt) {
+            EXPECT_EQ(c.panel, run.platform.overlay.help) << c.what;
+            // The panel is drawn over the picture on the screen only.
+            EXPECT_TRUE(allShow(shownFrom(run, 1.5), promptPicture)) << c.what;
+        } else {
+            EXPECT_TRUE(run.platform.overlay.help.empty()) << c.what;
+        }
+    }
+    // Repeating shows observation 1 from its first picture again.
+    PresenterRun repeated("0.5\r");
+    repeated.keyAt(1, keys::escape);
+    repeated.keyAt(2, "x");
+    repeated.go(true);
+    EXPECT_EQ(referenceAtHalf().hashes[0], shownFrom(repeated, 2).front().hash);
+}
+
+TEST(PresenterMode, ITheIntroductionReturnsToTheSamePicturePaused) {
+    const Reference& reference = referenceAtHalf();
+    for (const bool paused : {true, false}) {
+        PresenterRun run("0.5\r");
+        if (paused) run.keyAt(10.5 / 60, " ");
+        run.keyAt(1, "i");
+        run.keyAt(2, "a");  // page 1
+        run.keyAt(3, "b");  // page 2
+        run.keyAt(5, keys::right);
+        run.keepRasters = true;
+        run.go(true);
+        // Both pages are shown in between, over nothing of the picture's.
+        const std::size_t pageOne = presentAt(run.shown, seconds(3 + 1));
+        const std::size_t before = run.shown[pageOne - 1].hash;
+        if (paused) {
+            EXPECT_EQ(reference.hashes[10], before);
+        }
+        EXPECT_NE(before, run.shown[pageOne].hash) << paused;
+        EXPECT_NE(run.shown[pageOne].hash, hashShownAt(run, 2.5)) << paused;
+        EXPECT_TRUE(run.overlays[pageOne].status.empty()) << paused;
+        // Back at the same picture, paused, until Right.
+        const std::size_t back = presentAt(run.shown, seconds(3 + 3));
+        EXPECT_EQ(run.rasters[pageOne - 1], run.rasters[back]) << paused;
+        EXPECT_EQ(before, hashShownAt(run, 4.9)) << paused;
+        EXPECT_EQ("PAUSED", run.overlays[back].status.substr(0, 6)) << paused;
+        const auto picture = std::find(reference.hashes.begin(), reference.hashes.end(), before);
+        ASSERT_NE(reference.hashes.end(), picture) << paused;
+        const std::size_t stepped = static_cast<std::size_t>(picture - reference.hashes.begin()) + 1;
+        EXPECT_EQ(reference.hashes[stepped], hashShownAt(run, 5)) << paused;
+    }
+}
+
+TEST(PresenterMode, IAtTheFinalPromptReturnsToIt) {
+    PresenterRun run("0.5\r");
+    run.keyAt(1, keys::escape);
+    run.keyAt(2, "I");
+    run.keyAt(3, "a");
+    run.keyAt(4, "b");
+    run.keyAt(5, " ");
+    run.go(true);
+    EXPECT_TRUE(run.ended);
+    EXPECT_NE(defaultRunAtHalf().back().hash, hashShownAt(run, 3.5));
+    EXPECT_EQ(defaultRunAtHalf().back().hash, hashShownAt(run, 4.5));
+}
+
+TEST(PresenterMode, LShowsTheLegendOverThePictureAndHSwapsItForTheHelp) {
+    PresenterRun run("0.5\r");
+    run.keyAt(10.5 / 60, " ");
+    run.keyAt(1, "l");
+    run.keyAt(2, "h");
+    run.keyAt(3, "l");
+    run.keyAt(4, "L");
+    run.go(true);
+    const auto panelAt = [&](double at) { return run.overlays[presentAt(run.shown, seconds(3 + at))].help; };
+    EXPECT_EQ(legendLines(), panelAt(1));
+    EXPECT_EQ(helpLines(), panelAt(2));
+    EXPECT_EQ(legendLines(), panelAt(3));
+    EXPECT_TRUE(panelAt(4).empty());
+    EXPECT_TRUE(allShow(shownFrom(run, 0.5), referenceAtHalf().hashes[10]));
+}
+
+TEST(PresenterMode, TheStatusNamesTheHelpsKeyAtTheStartAndWhilePaused) {
+    PresenterRun run("0.5\r");
+    run.keyAt(10, " ");
+    run.keyAt(11, " ");
+    run.keyAt(12, keys::escape);
+    run.go(true);
+    const auto overlayAt = [&](double at) {
+        return run.overlays[presentAt(run.shown, seconds(3 + at) + Ticks(1)) - 1];
+    };
+    const auto hinted = [](const ScreenOverlay& overlay) {
+        return overlay.status.find("H: keys") != std::string::npos;
+    };
+    EXPECT_TRUE(hinted(overlayAt(0)));
+    EXPECT_EQ(seconds(3 + 6), overlayAt(0).statusFadesAt);
+    EXPECT_TRUE(hinted(overlayAt(5.9)));
+    EXPECT_FALSE(hinted(overlayAt(6.1)));
+    EXPECT_TRUE(hinted(overlayAt(10)));
+    EXPECT_EQ("PAUSED", overlayAt(10).status.substr(0, 6));
+    EXPECT_FALSE(hinted(overlayAt(11.1)));
+    EXPECT_EQ(seconds(3 + 13), overlayAt(11.1).statusFadesAt);
 }

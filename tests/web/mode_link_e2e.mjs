@@ -75,7 +75,7 @@ async function settled(what) {
 
 function expectMode(now, search) {
   const presenter = search.replace(/^\?/, "").split("&").some((field) => decodeURIComponent(field) === "presenter");
-  const expected = { search, link: presenter ? "normal mode" : "presenter mode", status: presenter, message: null };
+  const expected = { search, link: presenter ? "normal mode" : "presenter mode: pause, step, help (H)", status: presenter, message: null };
   if (JSON.stringify(now) !== JSON.stringify(expected))
     throw new Error(`at "${search}" the page shows ${JSON.stringify(now)}, expected ${JSON.stringify(expected)}`);
 }

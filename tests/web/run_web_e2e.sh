@@ -21,6 +21,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/in_chromium.sh" presenter_e2e.mjs "$page" "$(dirname "$reference")/final-0.5.png" "$output"
 # The link between the modes, from every combination of the page's flags.
 "$here/in_chromium.sh" mode_link_e2e.mjs "$page" "$output"
+# The full screen button, the mode link and presenter mode's status, placed on four sizes of page.
+"$here/in_chromium.sh" page_controls_e2e.mjs "$page" "$output"
 # The shared key list through the page's key handling, with the browser's own key events.
 if [[ -n $keyLogPage ]]; then
   "$here/in_chromium.sh" key_list.mjs "$keyLogPage" "$keyList"

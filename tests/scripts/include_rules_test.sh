@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The rooms of src/ include only the rooms below them:
-#   app -> presenter -> scene -> model -> screen
+#   app -> presenter -> diagram -> scene -> model -> screen
 #   display -> screen;  platform/sdl, platform/web -> display -> screen
 #   platform/scripted -> screen;  presenter -> platform/scripted
 # every quoted include of src/ names a file of src/ (never tools/), and no
@@ -11,8 +11,9 @@ src=$(realpath "$1")/src
 
 # Which rooms each room may include, itself always among them.
 declare -A allowed=(
-    [app]="app presenter scene model screen display platform/sdl platform/web platform/scripted"
-    [presenter]="presenter scene model screen platform/scripted"
+    [app]="app presenter diagram scene model screen display platform/sdl platform/web platform/scripted"
+    [presenter]="presenter diagram scene model screen platform/scripted"
+    [diagram]="diagram scene model screen"
     [scene]="scene model screen"
     [model]="model screen"
     [screen]="screen"

@@ -1,33 +1,91 @@
 #include "diagram/diagram.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 
-#include "model/scene_state.h"
+#include "diagram/diagram_drawing.h"
+#include "diagram/diagram_geometry.h"
+#include "screen/platform.h"
+#include "screen/screen.h"
 
-// A stand-in until the diagram is drawn: a dark picture with a bar whose
-// height follows HomeTwin's time, so that the views around it can be built.
+namespace {
+// The diagram draws with the screen's own primitives and font on a screen of
+// its own; that screen is never shown, waits for nothing and hears no key.
+class NoPlatform final : public Platform {
+public:
+    void present(const Raster&) override {}
+    void pumpEvents(KeyEvents&) override {}
+    Ticks now() override { return Ticks{0}; }
+    void waitUntil(Ticks) override {}
+    void bell() override {}
+    void restoreDisplay() override {}
+};
+
+// More rectangles than this since the last markShown become their bounding one.
+constexpr std::size_t mostAreas = 64;
+
+DiagramChange bounding(const std::vector<DiagramChange>& areas) {
+    if (areas.empty()) return {};
+    int left = Diagram::width, top = Diagram::height, right = 0, bottom = 0;
+    for (const DiagramChange& a : areas) {
+        left = std::min(left, a.x);
+        top = std::min(top, a.y);
+        right = std::max(right, a.x + a.width);
+        bottom = std::max(bottom, a.y + a.height);
+    }
+    return {left, top, right - left, bottom - top};
+}
+}  // namespace
+
 struct Diagram::Parts {
-    std::array<std::uint8_t, Diagram::width * Diagram::height> pixels{};
-    DiagramChange change{0, 0, Diagram::width, Diagram::height};
+    NoPlatform platform;
+    // Only its top-left width x height pixels are the diagram.
+    Screen canvas{platform};
+    // The trip's layer, kept to restore what a picture's parts covered.
+    Raster tripLayer;
+    std::optional<DiagramPicture> shown;
+    std::vector<DiagramChange> changes{{0, 0, Diagram::width, Diagram::height}};
+
+    void restore(const DiagramChange& area) {
+        std::uint8_t* out = canvas.raster.mutableRect(area.x, area.y, area.width, area.height);
+        for (int y = area.y; y < area.y + area.height; ++y, out += Raster::width)
+            std::copy_n(tripLayer.row(y) + area.x, area.width, out);
+    }
+
+    void changedToo(const std::vector<DiagramChange>& areas) {
+        changes.insert(changes.end(), areas.begin(), areas.end());
+        if (changes.size() > mostAreas) changes = {bounding(changes)};
+    }
 };
 
 Diagram::Diagram() : parts_(new Parts) {}
 Diagram::~Diagram() { delete parts_; }
 
-void Diagram::startTrip(const SceneState&) {
-    parts_->pixels.fill(1);
-    parts_->change = {0, 0, width, height};
+void Diagram::startTrip(const SceneState& state) {
+    Parts& p = *parts_;
+    p.canvas.raster.fill(0);
+    drawTripLayer(p.canvas, state);
+    p.tripLayer = p.canvas.raster;
+    p.shown.reset();
+    p.changes = {{0, 0, width, height}};
 }
 
-void Diagram::showPicture(const SceneState& state, DiagramMoment) {
-    const double share = state.halfTrip > 0 ? state.leftTopTime / (2.0 * state.halfTrip) : 0;
-    const int top = height - 1 - static_cast<int>(std::clamp(share, 0.0, 1.0) * (height - 1));
-    for (int y = 0; y < height; ++y) parts_->pixels[static_cast<std::size_t>(y * width + 10)] = y >= top ? 14 : 1;
-    parts_->change = {10, 0, 1, height};
+void Diagram::showPicture(const SceneState& state, DiagramMoment moment) {
+    Parts& p = *parts_;
+    const DiagramPicture next = pictureGeometry(state, moment);
+    if (p.shown == next) return;
+    if (p.shown) {
+        const std::vector<DiagramChange> covered = pictureAreas(*p.shown);
+        for (const DiagramChange& area : covered) p.restore(area);
+        p.changedToo(covered);
+    }
+    drawPictureParts(p.canvas, next);
+    p.changedToo(pictureAreas(next));
+    p.shown = next;
 }
 
-std::uint8_t Diagram::at(int x, int y) const { return parts_->pixels[static_cast<std::size_t>(y * width + x)]; }
-const std::uint8_t* Diagram::row(int y) const { return &parts_->pixels[static_cast<std::size_t>(y * width)]; }
-DiagramChange Diagram::changed() const { return parts_->change; }
-void Diagram::markShown() { parts_->change = {}; }
+std::uint8_t Diagram::at(int x, int y) const { return parts_->canvas.raster.at(x, y); }
+const std::uint8_t* Diagram::row(int y) const { return parts_->canvas.raster.row(y); }
+DiagramChange Diagram::changed() const { return bounding(parts_->changes); }
+const std::vector<DiagramChange>& Diagram::changedAreas() const { return parts_->changes; }
+void Diagram::markShown() { parts_->changes.clear(); }

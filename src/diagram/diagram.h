@@ -1,28 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
-#include "scene/run_phase.h"
+#include "diagram/diagram_types.h"
 
 struct SceneState;
 
-// Which part of the run a picture belongs to, as the run announced it.
-struct DiagramMoment {
-    int observation = 1;  // 1 or 2
-    RunPhase phase = RunPhase::OutTrip;
-};
-
-// The rectangle of the diagram drawn on since the last markShown; empty when nothing changed.
-struct DiagramChange {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool empty() const { return width <= 0 || height <= 0; }
-};
-
 // The spacetime diagram of the trip in HomeTwin's inertial system, drawn in the
 // screen's 16 colours on a picture of its own that stands beside the 640 x 480 one.
+// What stays for the trip is drawn once; each picture redraws only the marks,
+// lines and stretch that move, over the trip's layer kept underneath.
 class Diagram {
 public:
-    static constexpr int width = 320;
-    static constexpr int height = 480;
+    static constexpr int width = diagramWidth;
+    static constexpr int height = diagramHeight;
 
     Diagram();
     ~Diagram();
@@ -31,12 +22,15 @@ public:
 
     // Draws what stays for the whole trip at this speed: axes, worldlines, light lines.
     void startTrip(const SceneState& state);
-    // Draws the events and lines of simultaneity of the picture whose state this is.
+    // Draws the events and lines of simultaneity of the picture whose state this
+    // is, a picture of the trip last started; the same picture again changes nothing.
     void showPicture(const SceneState& state, DiagramMoment moment);
 
     std::uint8_t at(int x, int y) const;
     const std::uint8_t* row(int y) const;  // `width` colour indices
     DiagramChange changed() const;
+    // The same area as a few rectangles, which may overlap: what a view needs to send again.
+    const std::vector<DiagramChange>& changedAreas() const;
     void markShown();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csetjmp>
@@ -73,8 +74,14 @@ bool encode(std::FILE* file, int width, int height, png_bytep* rows, const png_c
 }
 
 struct Decoded {
-    std::vector<png_byte> indices = std::vector<png_byte>(Raster::width * Raster::height);
-    std::vector<png_bytep> rows = std::vector<png_bytep>(Raster::height);
+    Decoded(int w, int h)
+        : width(w), height(h), indices(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)),
+          rows(static_cast<std::size_t>(h)) {
+        for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = &indices[y * static_cast<std::size_t>(w)];
+    }
+    int width, height;
+    std::vector<png_byte> indices;
+    std::vector<png_bytep> rows;
     png_colorp colours = nullptr;
     std::array<png_color, 256> colourCopy{};
     int colourCount = 0;
@@ -94,10 +101,10 @@ bool decode(std::FILE* file, Decoded& out, ErrorText& error) {
     }
     png_init_io(png, file);
     png_read_info(png, info);
-    if (png_get_image_width(png, info) != png_uint_32{Raster::width} ||
-        png_get_image_height(png, info) != png_uint_32{Raster::height} ||
+    if (png_get_image_width(png, info) != static_cast<png_uint_32>(out.width) ||
+        png_get_image_height(png, info) != static_cast<png_uint_32>(out.height) ||
         png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
-        std::snprintf(error.text, sizeof error.text, "not a %d x %d palette image", Raster::width, Raster::height);
+        std::snprintf(error.text, sizeof error.text, "not a %d x %d palette image", out.width, out.height);
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -118,13 +125,17 @@ void writePng(const Raster& raster, const std::string& path) { writePng(raster, 
 void writePng(const Raster& raster, const std::string& path, int width, int height) {
     if (width < 1 || width > Raster::width || height < 1 || height > Raster::height)
         throw PngError(path + ": no " + std::to_string(width) + " x " + std::to_string(height) + " part of the screen");
+    writeIndexedPng(raster.row(0), width, height, Raster::width, path);
+}
+
+void writeIndexedPng(const std::uint8_t* pixels, int width, int height, int rowStride, const std::string& path) {
     const int bytesPerRow = (width + 1) / 2;
     std::vector<png_byte> packed(static_cast<std::size_t>(bytesPerRow) * static_cast<std::size_t>(height));
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         png_bytep row = &packed[static_cast<std::size_t>(y * bytesPerRow)];
         rows[static_cast<std::size_t>(y)] = row;
-        const std::uint8_t* colours = raster.row(y);
+        const std::uint8_t* colours = pixels + static_cast<std::ptrdiff_t>(y) * rowStride;
         for (int x = 0; x < width; x += 2) {
             const int right = x + 1 < width ? colours[x + 1] & 15 : 0;
             row[x / 2] = static_cast<png_byte>((colours[x] & 15) << 4 | right);
@@ -139,11 +150,9 @@ void writePng(const Raster& raster, const std::string& path, int width, int heig
     file.close();
 }
 
-Raster readPng(const std::string& path) {
+std::vector<std::uint8_t> readIndexedPng(const std::string& path, int width, int height) {
     File file(path, "rb");
-    Decoded decoded;
-    for (int y = 0; y < Raster::height; ++y)
-        decoded.rows[static_cast<std::size_t>(y)] = &decoded.indices[static_cast<std::size_t>(y) * Raster::width];
+    Decoded decoded(width, height);
     ErrorText error;
     if (!decode(file.get(), decoded, error)) throw PngError(path + ": " + error.text);
 
@@ -155,17 +164,23 @@ Raster readPng(const std::string& path) {
             if (palette[s].red == c.red && palette[s].green == c.green && palette[s].blue == c.blue)
                 screenColour[static_cast<std::size_t>(i)] = static_cast<int>(s);
     }
-    Raster raster;
-    for (int y = 0; y < Raster::height; ++y) {
-        std::uint8_t* out = raster.mutableRow(y);
-        for (int x = 0; x < Raster::width; ++x) {
-            const png_byte index = decoded.indices[static_cast<std::size_t>(y) * Raster::width + static_cast<std::size_t>(x)];
-            const int colour = screenColour[index];
-            if (colour < 0)
-                throw PngError(path + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                               ") has a colour the screen does not have");
-            out[x] = static_cast<std::uint8_t>(colour);
+    std::vector<std::uint8_t> pixels(decoded.indices.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const int colour = screenColour[decoded.indices[i]];
+        if (colour < 0) {
+            const std::size_t w = static_cast<std::size_t>(width);
+            throw PngError(path + ": pixel (" + std::to_string(i % w) + ", " + std::to_string(i / w) +
+                           ") has a colour the screen does not have");
         }
+        pixels[i] = static_cast<std::uint8_t>(colour);
     }
+    return pixels;
+}
+
+Raster readPng(const std::string& path) {
+    const std::vector<std::uint8_t> pixels = readIndexedPng(path, Raster::width, Raster::height);
+    Raster raster;
+    for (int y = 0; y < Raster::height; ++y)
+        std::copy_n(&pixels[static_cast<std::size_t>(y) * Raster::width], Raster::width, raster.mutableRow(y));
     return raster;
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "screen/raster.h"
 
@@ -15,7 +17,12 @@ void writePng(const Raster& raster, const std::string& path);
 // The same for the raster's top-left `width` x `height` pixels.
 void writePng(const Raster& raster, const std::string& path, int width, int height);
 
+// The same for any picture of colour indices, `width` x `height`, its rows `rowStride` apart.
+void writeIndexedPng(const std::uint8_t* pixels, int width, int height, int rowStride, const std::string& path);
+
 // Reads a 640 x 480 palette PNG back into colour indices, matching each
 // palette entry to the screen colour of the same RGB. Throws PngError when the
 // file cannot be read, has another size or type, or uses a colour the screen lacks.
 Raster readPng(const std::string& path);
+// The same for a `width` x `height` picture, its rows one after another.
+std::vector<std::uint8_t> readIndexedPng(const std::string& path, int width, int height);

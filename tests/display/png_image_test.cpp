@@ -49,6 +49,18 @@ TEST(PngImage, WrittenRasterReadsBackWithTheSameColourIndices) {
     EXPECT_TRUE(read == original);
 }
 
+// The diagram's pictures and the picture beside the diagram are other sizes; an odd width ends on half a byte.
+TEST(PngImage, PictureOfAnySizeReadsBackAtThatSizeOnly) {
+    constexpr int width = 321, height = 7;
+    std::vector<std::uint8_t> original(width * height);
+    for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>((i + i / width) % 16);
+    const std::string path = outputPath("any_size.png");
+    writeIndexedPng(original.data(), width, height, width, path);
+    EXPECT_EQ(original, readIndexedPng(path, width, height));
+    EXPECT_THROW(readIndexedPng(path, width - 1, height), PngError);
+    EXPECT_THROW(readPng(path), PngError);
+}
+
 TEST(PngImage, FileIsFourBitPaletteWithTheScreenColoursInOrder) {
     const std::string path = outputPath("header.png");
     writePng(allColours(), path);

@@ -1,0 +1,19 @@
+#pragma once
+#include <vector>
+
+#include "diagram/diagram_types.h"
+#include "diagram/diagram_geometry.h"
+
+class Screen;
+struct SceneState;
+
+// Draws on the screen's top-left diagramWidth x diagramHeight pixels, with
+// no world window set, so that world points are pixels.
+
+// The trip's layer: labels, axes and ticks, the light lines, the three
+// worldlines and the turn-around event. Draws on what is there.
+void drawTripLayer(Screen& screen, const SceneState& state);
+// The picture's swept stretch, lines of simultaneity and marks, in that order.
+void drawPictureParts(Screen& screen, const DiagramPicture& picture);
+// Rectangles that hold every pixel drawPictureParts draws for the picture.
+std::vector<DiagramChange> pictureAreas(const DiagramPicture& picture);

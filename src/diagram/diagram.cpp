@@ -74,13 +74,11 @@ void Diagram::showPicture(const SceneState& state, DiagramMoment moment) {
     Parts& p = *parts_;
     const DiagramPicture next = pictureGeometry(state, moment);
     if (p.shown == next) return;
-    if (p.shown) {
-        const std::vector<DiagramChange> covered = pictureAreas(*p.shown);
-        for (const DiagramChange& area : covered) p.restore(area);
-        p.changedToo(covered);
-    }
+    // Every part is drawn again, in order, over what its neighbours' restoring took away.
+    const std::vector<DiagramChange> areas = p.shown ? differingAreas(*p.shown, next) : pictureAreas(next);
+    for (const DiagramChange& area : areas) p.restore(area);
     drawPictureParts(p.canvas, next);
-    p.changedToo(pictureAreas(next));
+    p.changedToo(areas);
     p.shown = next;
 }
 

@@ -15,10 +15,10 @@
 namespace {
 using diagramLayout::cellHeight;
 using diagramLayout::cellWidth;
-constexpr int tripYears = 100;
 constexpr int timeTickYears = 10;
 constexpr int timeLabelYears = 20;
-constexpr int distanceTickYears = 5;
+constexpr int distanceTickLys = 5;
+constexpr int distanceLabelLys = 10;  // on a trip shorter than this, every tick is labelled
 constexpr int majorTick = 4;
 constexpr int minorTick = 2;
 constexpr int largeMark = 3;  // half the side of a current event's square
@@ -43,7 +43,7 @@ void line(Screen& screen, DiagramPoint from, DiagramPoint to, int colourNumber) 
     drawLine(screen, at(rounded(from)), at(rounded(to)), colourNumber);
 }
 
-void event(Screen& screen, const SceneState& s, double distance, double time, double toDistance, double toTime, int colourNumber) {
+void eventLine(Screen& screen, const SceneState& s, double distance, double time, double toDistance, double toTime, int colourNumber) {
     line(screen, diagramPoint(s, distance, time), diagramPoint(s, toDistance, toTime), colourNumber);
 }
 
@@ -78,12 +78,11 @@ void drawHeading(Screen& screen, const SceneState& s) {
 
 // Ticks left of the time axis; every label's row is centred on its tick.
 void drawTimeAxis(Screen& screen, const SceneState& s) {
-    for (int years = 0; years <= tripYears; years += timeTickYears) {
+    for (int years = 0; years <= 2.0 * s.halfTrip; years += timeTickYears) {
         const Spot tick = rounded(diagramPoint(s, 0, years));
         const bool labelled = years % timeLabelYears == 0;
         const int length = labelled ? majorTick : minorTick;
-        drawLine(screen, Point::at(static_cast<float>(tick.x - length), static_cast<float>(tick.y)),
-                 Point::at(static_cast<float>(tick.x - 1), static_cast<float>(tick.y)), axisColour);
+        drawLine(screen, at({tick.x - length, tick.y}), at({tick.x - 1, tick.y}), axisColour);
         if (!labelled) continue;
         const std::string label = std::to_string(years);
         const int lastColumn = (tick.x - majorTick - 1) / cellWidth;
@@ -92,16 +91,17 @@ void drawTimeAxis(Screen& screen, const SceneState& s) {
     }
 }
 
-// Ticks below the distance axis, labelled every 10 LYs, or every 5 on a short trip.
+// Ticks below the distance axis, up to the turn-around's distance.
 void drawDistanceAxis(Screen& screen, const SceneState& s) {
-    event(screen, s, 0, 0, lineReach(s), 0, axisColour);
-    const int labelStep = s.maxDistance >= 10 ? 10 : 5;
-    for (int distance = 0; distance <= s.maxDistance + 1e-3; distance += distanceTickYears) {
+    eventLine(screen, s, 0, 0, lineReach(s), 0, axisColour);
+    const int labelStep = s.maxDistance >= distanceLabelLys ? distanceLabelLys : distanceTickLys;
+    // The trip at 0.1 reaches 5 LYs, as a float.
+    const double lastTick = s.maxDistance + 1e-3;
+    for (int distance = 0; distance <= lastTick; distance += distanceTickLys) {
         const Spot tick = rounded(diagramPoint(s, distance, 0));
         const bool labelled = distance % labelStep == 0;
         const int length = labelled ? majorTick : minorTick;
-        drawLine(screen, Point::at(static_cast<float>(tick.x), static_cast<float>(tick.y + 1)),
-                 Point::at(static_cast<float>(tick.x), static_cast<float>(tick.y + length)), axisColour);
+        drawLine(screen, at({tick.x, tick.y + 1}), at({tick.x, tick.y + length}), axisColour);
         if (!labelled) continue;
         const std::string label = std::to_string(distance);
         const int firstFreeRow = tick.y + majorTick + 1;
@@ -113,15 +113,15 @@ void drawDistanceAxis(Screen& screen, const SceneState& s) {
 // Light sent out at the start, and light that reaches home at the reunion.
 void drawLightLines(Screen& screen, const SceneState& s) {
     const double reach = lineReach(s), end = 2.0 * s.halfTrip;
-    event(screen, s, 0, 0, reach, reach, lightColour);
-    event(screen, s, 0, end, reach, end - reach, lightColour);
+    eventLine(screen, s, 0, 0, reach, reach, lightColour);
+    eventLine(screen, s, 0, end, reach, end - reach, lightColour);
 }
 
 void drawWorldlines(Screen& screen, const SceneState& s) {
     const double d = s.maxDistance, h = s.halfTrip;
-    event(screen, s, 0, 0, d, h, colour::orange);
-    event(screen, s, d, h, 0, 2 * h, colour::green);
-    event(screen, s, 0, 0, 0, 2 * h, colourNumber(s.leftTopColour));
+    eventLine(screen, s, 0, 0, d, h, colour::orange);
+    eventLine(screen, s, d, h, 0, 2 * h, colour::green);
+    eventLine(screen, s, 0, 0, 0, 2 * h, colourNumber(s.leftTopColour));
     const Spot turn = rounded(diagramPoint(s, d, h));
     drawArc(screen, at(turn), turnEventRadius, 0, fullTurn, colour::magenta);
 }
@@ -154,15 +154,16 @@ void addMarkArea(std::vector<DiagramChange>& areas, const DiagramMark& mark) {
     areas.push_back(box(c.x - half, c.y - half, c.x + half, c.y + half));
 }
 
-DiagramChange sweepArea(const DiagramPicture& picture) {
+void addSweepArea(std::vector<DiagramChange>& areas, const DiagramPicture& picture) {
+    if (!picture.swept) return;
     const Spot from = rounded(picture.sweptFrom), to = rounded(picture.sweptTo);
-    return box(from.x - 1, std::min(from.y, to.y), from.x + 1, std::max(from.y, to.y));
+    areas.push_back(box(from.x - 1, std::min(from.y, to.y), from.x + 1, std::max(from.y, to.y)));
 }
 
 // A line's pixels lie within one pixel of the ideal line between its rounded
 // ends; a row of a shallow line holds as many pixels as it runs columns a row.
-void addLineAreas(std::vector<DiagramChange>& areas, DiagramPoint from, DiagramPoint to) {
-    Spot a = rounded(from), b = rounded(to);
+void addLineAreas(std::vector<DiagramChange>& areas, const DiagramLine& line) {
+    Spot a = rounded(line.from), b = rounded(line.to);
     if (a.y > b.y) std::swap(a, b);
     const int left = std::min(a.x, b.x), right = std::max(a.x, b.x);
     if (b.y - a.y <= bandRows) {
@@ -200,10 +201,29 @@ void drawPictureParts(Screen& screen, const DiagramPicture& picture) {
 
 std::vector<DiagramChange> pictureAreas(const DiagramPicture& picture) {
     std::vector<DiagramChange> areas;
-    if (picture.swept) areas.push_back(sweepArea(picture));
-    addLineAreas(areas, picture.homeLine.from, picture.homeLine.to);
-    addLineAreas(areas, picture.travelLine.from, picture.travelLine.to);
+    addSweepArea(areas, picture);
+    addLineAreas(areas, picture.homeLine);
+    addLineAreas(areas, picture.travelLine);
     for (const DiagramMark* m : {&picture.pairedEvent, &picture.homeEvent, &picture.travellerEvent})
         addMarkArea(areas, *m);
+    return areas;
+}
+
+std::vector<DiagramChange> differingAreas(const DiagramPicture& was, const DiagramPicture& now) {
+    std::vector<DiagramChange> areas;
+    if (was.swept != now.swept || was.sweptFrom != now.sweptFrom || was.sweptTo != now.sweptTo) {
+        addSweepArea(areas, was);
+        addSweepArea(areas, now);
+    }
+    for (const auto line : {&DiagramPicture::homeLine, &DiagramPicture::travelLine})
+        if (was.*line != now.*line) {
+            addLineAreas(areas, was.*line);
+            addLineAreas(areas, now.*line);
+        }
+    for (const auto mark : {&DiagramPicture::pairedEvent, &DiagramPicture::homeEvent, &DiagramPicture::travellerEvent})
+        if (was.*mark != now.*mark) {
+            addMarkArea(areas, was.*mark);
+            addMarkArea(areas, now.*mark);
+        }
     return areas;
 }

@@ -17,3 +17,6 @@ void drawTripLayer(Screen& screen, const SceneState& state);
 void drawPictureParts(Screen& screen, const DiagramPicture& picture);
 // Rectangles that hold every pixel drawPictureParts draws for the picture.
 std::vector<DiagramChange> pictureAreas(const DiagramPicture& picture);
+// The same for the parts that differ between two pictures, as each of them
+// draws them: restored and drawn again, they turn the one into the other.
+std::vector<DiagramChange> differingAreas(const DiagramPicture& was, const DiagramPicture& now);

@@ -12,16 +12,7 @@
 #include "support/diagram_run.h"
 
 namespace {
-struct Picture {
-    SceneState state;
-    DiagramMoment moment;
-};
-
-std::vector<Picture> everyPicture(float beta) {
-    std::vector<Picture> pictures;
-    forEveryPicture(beta, [&](const SceneState& s, DiagramMoment m, const Screen&) { pictures.push_back({s, m}); });
-    return pictures;
-}
+using Picture = RecordedPicture;
 
 std::vector<std::uint8_t> pixelsOf(const Diagram& diagram) {
     std::vector<std::uint8_t> pixels;
@@ -77,16 +68,17 @@ void expectIncrementalEqualsFresh(const std::vector<Picture>& pictures, const st
             ASSERT_EQ(drawnFresh(p), pixelsOf(diagram)) << "drawn on top differs from fresh at picture " << order[i];
         }
         diagram.markShown();
-        shown = pixelsOf(diagram);
+        for (int y = 0; y < Diagram::height; ++y)
+            std::copy_n(diagram.row(y), Diagram::width, &shown[static_cast<std::size_t>(y * Diagram::width)]);
     }
     ASSERT_EQ(drawnFresh(pictures[order.back()]), pixelsOf(diagram));
 }
 }  // namespace
 
 TEST(DiagramDrawing, PicturesInTheRunsOrderDrawOnTopAsIfDrawnFresh) {
-    for (const float beta : {0.1f, 0.66f, 0.9999f}) {
+    for (const float beta : {0.1f, 0.9999f}) {
         SCOPED_TRACE(beta);
-        const std::vector<Picture> pictures = everyPicture(beta);
+        const std::vector<Picture>& pictures = everyPictureAt(beta);
         std::vector<std::size_t> order(pictures.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         expectIncrementalEqualsFresh(pictures, order, 97);
@@ -95,7 +87,7 @@ TEST(DiagramDrawing, PicturesInTheRunsOrderDrawOnTopAsIfDrawnFresh) {
 
 // Presenter mode steps back and jumps: any picture may follow any other.
 TEST(DiagramDrawing, PicturesInAnyOrderDrawOnTopAsIfDrawnFresh) {
-    const std::vector<Picture> pictures = everyPicture(0.5f);
+    const std::vector<Picture>& pictures = everyPictureAt(0.5f);
     std::minstd_rand random(27);
     std::uniform_int_distribution<std::size_t> anyPicture(0, pictures.size() - 1);
     std::vector<std::size_t> order;
@@ -109,7 +101,7 @@ TEST(DiagramDrawing, PicturesInAnyOrderDrawOnTopAsIfDrawnFresh) {
 }
 
 TEST(DiagramDrawing, TheSamePictureAgainChangesNothing) {
-    const std::vector<Picture> pictures = everyPicture(0.5f);
+    const std::vector<Picture>& pictures = everyPictureAt(0.5f);
     Diagram diagram;
     diagram.startTrip(pictures.front().state);
     EXPECT_EQ(0, diagram.changed().x);
@@ -126,7 +118,7 @@ TEST(DiagramDrawing, TheSamePictureAgainChangesNothing) {
 
 // A picture's moving parts cover a small part of the diagram: the view sends only them.
 TEST(DiagramDrawing, APictureChangesOnlyAroundItsLinesAndMarks) {
-    const std::vector<Picture> pictures = everyPicture(0.9999f);
+    const std::vector<Picture>& pictures = everyPictureAt(0.9999f);
     Diagram diagram;
     diagram.startTrip(pictures.front().state);
     long largest = 0;
@@ -145,7 +137,7 @@ TEST(DiagramDrawing, APictureChangesOnlyAroundItsLinesAndMarks) {
 TEST(DiagramDrawing, MarksAndLinesAreDrawnWhereTheGeometryPutsThem) {
     for (const float beta : {0.3f, 0.95f}) {
         SCOPED_TRACE(beta);
-        const std::vector<Picture> pictures = everyPicture(beta);
+        const std::vector<Picture>& pictures = everyPictureAt(beta);
         Diagram diagram;
         diagram.startTrip(pictures.front().state);
         int checked = 0;

@@ -55,7 +55,7 @@ TEST(DiagramGeometry, LinesOfSimultaneityMeetTheWorldlinesWhereTheClocksSay) {
         SCOPED_TRACE(beta);
         Faults faults;
         int picture = 0;
-        forEveryPicture(beta, [&](const SceneState& s, DiagramMoment m, const Screen&) {
+        for (const auto& [s, m] : everyPictureAt(beta)) {
             const DiagramPicture p = pictureGeometry(s, m);
             const double home = diagramPoint(s, 0, 0).x;
             faults.check(near(rowAt(p.travelLine, home), diagramPoint(s, 0, s.leftBottomTime).y),
@@ -73,7 +73,7 @@ TEST(DiagramGeometry, LinesOfSimultaneityMeetTheWorldlinesWhereTheClocksSay) {
                              p.travelLine.colour == colourNumber(s.rightBottomColour),
                          "a line is not in its read-outs' colour", s, m, picture);
             ++picture;
-        });
+        }
         EXPECT_EQ(0, faults.count) << faults.first;
         EXPECT_GT(picture, 2000);
     }
@@ -86,7 +86,7 @@ TEST(DiagramGeometry, EachObservationMarksTheEventsItsClocksPair) {
         SCOPED_TRACE(beta);
         Faults faults;
         int picture = 0;
-        forEveryPicture(beta, [&](const SceneState& s, DiagramMoment m, const Screen&) {
+        for (const auto& [s, m] : everyPictureAt(beta)) {
             const DiagramPicture p = pictureGeometry(s, m);
             if (m.observation == 1) {
                 faults.check(p.homeEvent.at == diagramPoint(s, 0, s.leftTopTime), "HomeTwin's mark is not at t", s, m,
@@ -113,7 +113,7 @@ TEST(DiagramGeometry, EachObservationMarksTheEventsItsClocksPair) {
                              picture);
             }
             ++picture;
-        });
+        }
         EXPECT_EQ(0, faults.count) << faults.first;
     }
 }
@@ -125,7 +125,7 @@ TEST(DiagramGeometry, TravTwinsLineTiltsWithHisLegAndTurnsThroughTheMomentarySys
     int picture = 0;
     double lastTurnSlope = 0;
     bool turned = false;
-    forEveryPicture(0.8f, [&](const SceneState& s, DiagramMoment m, const Screen&) {
+    for (const auto& [s, m] : everyPictureAt(0.8f)) {
         const DiagramPicture p = pictureGeometry(s, m);
         const double slope = (p.travelLine.from.y - p.travelLine.to.y) / (p.travelLine.to.x - p.travelLine.from.x);
         const bool out = m.phase == RunPhase::OutTrip && !isMagenta(p.travelLine.colour);
@@ -138,7 +138,7 @@ TEST(DiagramGeometry, TravTwinsLineTiltsWithHisLegAndTurnsThroughTheMomentarySys
             turned = true;
         }
         ++picture;
-    });
+    }
     EXPECT_EQ(0, faults.count) << faults.first;
     EXPECT_NEAR(-0.8, lastTurnSlope, 0.01);
 }
@@ -152,7 +152,7 @@ TEST(DiagramGeometry, SweptStretchGrowsFromTurnStartToTurnEnd) {
         int picture = 0, observation = 0;
         double reached = 0;
         bool wholeAtEnd[2] = {false, false};
-        forEveryPicture(beta, [&](const SceneState& s, DiagramMoment m, const Screen&) {
+        for (const auto& [s, m] : everyPictureAt(beta)) {
             const DiagramPicture p = pictureGeometry(s, m);
             if (m.observation != observation) {
                 observation = m.observation;
@@ -168,7 +168,7 @@ TEST(DiagramGeometry, SweptStretchGrowsFromTurnStartToTurnEnd) {
             }
             wholeAtEnd[m.observation - 1] = p.swept && p.sweptTo == diagramPoint(s, 0, s.turnEndTime);
             ++picture;
-        });
+        }
         EXPECT_EQ(0, faults.count) << faults.first;
         EXPECT_TRUE(wholeAtEnd[0]);
         EXPECT_TRUE(wholeAtEnd[1]);

@@ -11,12 +11,10 @@
 namespace {
 // The diagram drawn fresh for the picture at the given frame pause (counted from 0).
 std::vector<std::uint8_t> diagramAt(float beta, int framePause) {
+    const RecordedPicture& picture = everyPictureAt(beta).at(static_cast<std::size_t>(framePause));
     Diagram diagram;
-    int pauses = 0;
-    forEveryPicture(beta, [&](const SceneState& s, DiagramMoment m, const Screen&) {
-        if (pauses == 0) diagram.startTrip(s);
-        if (pauses++ == framePause) diagram.showPicture(s, m);
-    });
+    diagram.startTrip(picture.state);
+    diagram.showPicture(picture.state, picture.moment);
     std::vector<std::uint8_t> pixels;
     for (int y = 0; y < Diagram::height; ++y) pixels.insert(pixels.end(), diagram.row(y), diagram.row(y) + Diagram::width);
     return pixels;

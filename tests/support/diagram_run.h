@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "diagram/diagram.h"
 #include "scene/observation_sequence.h"
@@ -15,4 +17,20 @@ inline void forEveryPicture(float beta, const std::function<void(const SceneStat
     heard.phaseBegins = [&](int observation, RunPhase phase) { moment = {observation, phase}; };
     run.screen.onFramePause = [&] { picture(run.state, moment, run.screen); };
     runObservationSequence(run.state, run.screen, heard);
+}
+
+struct RecordedPicture {
+    SceneState state;
+    DiagramMoment moment;
+};
+
+// The state and moment of every frame pause of a run at the speed, played
+// once per test program: the diagram's tests share them.
+inline const std::vector<RecordedPicture>& everyPictureAt(float beta) {
+    static std::map<float, std::vector<RecordedPicture>> recorded;
+    const auto found = recorded.find(beta);
+    if (found != recorded.end()) return found->second;
+    std::vector<RecordedPicture>& pictures = recorded[beta];
+    forEveryPicture(beta, [&](const SceneState& s, DiagramMoment m, const Screen&) { pictures.push_back({s, m}); });
+    return pictures;
 }

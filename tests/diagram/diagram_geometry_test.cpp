@@ -55,7 +55,9 @@ TEST(DiagramGeometry, LinesOfSimultaneityMeetTheWorldlinesWhereTheClocksSay) {
         SCOPED_TRACE(beta);
         Faults faults;
         int picture = 0;
-        for (const auto& [s, m] : everyPictureAt(beta)) {
+        for (const RecordedPicture& shown : everyPictureAt(beta)) {
+            const SceneState& s = shown.state;
+            const DiagramMoment m = shown.moment;
             const DiagramPicture p = pictureGeometry(s, m);
             const double home = diagramPoint(s, 0, 0).x;
             faults.check(near(rowAt(p.travelLine, home), diagramPoint(s, 0, s.leftBottomTime).y),
@@ -86,7 +88,10 @@ TEST(DiagramGeometry, EachObservationMarksTheEventsItsClocksPair) {
         SCOPED_TRACE(beta);
         Faults faults;
         int picture = 0;
-        for (const auto& [s, m] : everyPictureAt(beta)) {
+        bool firstSystemShown = false;
+        for (const RecordedPicture& shown : everyPictureAt(beta)) {
+            const SceneState& s = shown.state;
+            const DiagramMoment m = shown.moment;
             const DiagramPicture p = pictureGeometry(s, m);
             if (m.observation == 1) {
                 faults.check(p.homeEvent.at == diagramPoint(s, 0, s.leftTopTime), "HomeTwin's mark is not at t", s, m,
@@ -104,8 +109,12 @@ TEST(DiagramGeometry, EachObservationMarksTheEventsItsClocksPair) {
                              "HomeTwin's mark is not at the lower-left time", s, m, picture);
                 faults.check(p.pairedEvent.at == diagramPoint(s, 0, s.leftTopTime),
                              "the upper row's HomeTwin event is not at the upper-left time", s, m, picture);
-                // From the first momentary system to the picture that leaves the last one.
-                const bool turning = isMagenta(colourNumber(s.leftBottomColour));
+                // From the first momentary system to the picture that leaves the last one; the
+                // second before the first shows the out-trip's last values in magenta.
+                if (m.phase != RunPhase::TurnToRest) firstSystemShown = false;
+                if (m.phase == RunPhase::TurnToRest && shown.framePause) firstSystemShown = true;
+                const bool turning = isMagenta(colourNumber(s.leftBottomColour)) &&
+                                     (m.phase != RunPhase::TurnToRest || firstSystemShown);
                 const DiagramPoint pivot = turning ? diagramPoint(s, s.maxDistance, s.halfTrip) : p.travellerEvent.at;
                 faults.check(near(rowAt(p.travelLine, pivot.x), pivot.y),
                              "the lower line misses TravTwin's event or the turn-around event", s, m, picture);
@@ -125,7 +134,9 @@ TEST(DiagramGeometry, TravTwinsLineTiltsWithHisLegAndTurnsThroughTheMomentarySys
     int picture = 0;
     double lastTurnSlope = 0;
     bool turned = false;
-    for (const auto& [s, m] : everyPictureAt(0.8f)) {
+    for (const RecordedPicture& shown : everyPictureAt(0.8f)) {
+        const SceneState& s = shown.state;
+        const DiagramMoment m = shown.moment;
         const DiagramPicture p = pictureGeometry(s, m);
         const double slope = (p.travelLine.from.y - p.travelLine.to.y) / (p.travelLine.to.x - p.travelLine.from.x);
         const bool out = m.phase == RunPhase::OutTrip && !isMagenta(p.travelLine.colour);
@@ -152,7 +163,9 @@ TEST(DiagramGeometry, SweptStretchGrowsFromTurnStartToTurnEnd) {
         int picture = 0, observation = 0;
         double reached = 0;
         bool wholeAtEnd[2] = {false, false};
-        for (const auto& [s, m] : everyPictureAt(beta)) {
+        for (const RecordedPicture& shown : everyPictureAt(beta)) {
+            const SceneState& s = shown.state;
+            const DiagramMoment m = shown.moment;
             const DiagramPicture p = pictureGeometry(s, m);
             if (m.observation != observation) {
                 observation = m.observation;

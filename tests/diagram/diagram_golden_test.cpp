@@ -11,7 +11,7 @@
 namespace {
 // The diagram drawn fresh for the picture at the given frame pause (counted from 0).
 std::vector<std::uint8_t> diagramAt(float beta, int framePause) {
-    const RecordedPicture& picture = everyPictureAt(beta).at(static_cast<std::size_t>(framePause));
+    const RecordedPicture& picture = framePauseAt(beta, framePause);
     Diagram diagram;
     diagram.startTrip(picture.state);
     diagram.showPicture(picture.state, picture.moment);

@@ -47,6 +47,7 @@ struct Diagram::Parts {
     std::vector<DiagramChange> changes{{0, 0, Diagram::width, Diagram::height}};
 
     void restore(const DiagramChange& area) {
+        if (area.empty()) return;
         std::uint8_t* out = canvas.raster.mutableRect(area.x, area.y, area.width, area.height);
         for (int y = area.y; y < area.y + area.height; ++y, out += Raster::width)
             std::copy_n(tripLayer.row(y) + area.x, area.width, out);

@@ -72,7 +72,8 @@ DiagramPicture homeObservation(const SceneState& s) {
 // the lower row's system is the momentary one, through the turn-around event.
 DiagramPicture travelObservation(const SceneState& s) {
     const Event traveller{s.leftDistance, s.leftTopTime};
-    // The turn-around's magenta starts a second before its first momentary system does.
+    // A momentary system's frame shows its turnHomeTime on the lower-left clock; the
+    // magenta starts a second before the first such frame, on the out-trip's last values.
     const bool turning = magenta(s.rightBottomColour) && s.leftBottomTime == s.turnHomeTime;
     const Event pivot = turning ? Event{s.maxDistance, s.halfTrip} : traveller;
     DiagramPicture picture;

@@ -58,4 +58,6 @@ struct DiagramPicture {
     friend bool operator==(const DiagramPicture&, const DiagramPicture&) = default;
 };
 
+// Of the moment only the observation counts: which leg and which system the
+// picture shows, its values and colours tell.
 DiagramPicture pictureGeometry(const SceneState& state, DiagramMoment moment);

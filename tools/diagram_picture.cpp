@@ -1,8 +1,10 @@
 // Writes one picture of a run at 0.5 beside its spacetime diagram, 960 x 480,
 // for the README: by default the middle of observation 2's turn-around.
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/program.h"
@@ -49,11 +51,15 @@ std::vector<std::uint8_t> pictureAndDiagramAt(int framePause) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || std::string(argv[1]).starts_with("-")) {
+    int framePause = turnAroundMiddle;
+    const std::string_view pause = argc == 3 ? argv[2] : "";
+    const bool pauseRead = pause.empty() || (std::from_chars(pause.data(), pause.data() + pause.size(), framePause).ptr ==
+                                                 pause.data() + pause.size() &&
+                                             framePause >= 0);
+    if (argc < 2 || argc > 3 || std::string(argv[1]).starts_with("-") || !pauseRead) {
         std::cerr << "usage: twin-paradox-diagram-picture OUT.png [FRAME_PAUSE]\n";
         return 2;
     }
-    const int framePause = argc == 3 ? std::stoi(argv[2]) : turnAroundMiddle;
     try {
         writeIndexedPng(pictureAndDiagramAt(framePause).data(), sideBySide, Raster::height, sideBySide, argv[1]);
     } catch (const PngError& error) {

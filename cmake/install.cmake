@@ -66,6 +66,10 @@ if(TWIN_SCREENSHOT_URL)
   </screenshots>")
 endif()
 configure_file(data/metainfo.xml.in "${TWIN_METAINFO}" @ONLY)
+set(TWIN_COPYRIGHT_SOURCE "")
+if(TWIN_HOMEPAGE)
+  set(TWIN_COPYRIGHT_SOURCE "\nSource: ${TWIN_HOMEPAGE}")
+endif()
 configure_file(data/copyright "${TWIN_SHARE_DIR}/doc/copyright" @ONLY)
 
 # Man pages and the changelog, compressed as Debian expects (gzip -9n: no name or time inside).
@@ -139,6 +143,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TWIN_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TWIN_MAINTAINER}")
+set(CPACK_TWIN_CHANGELOG "${PROJECT_SOURCE_DIR}/data/changelog")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake")
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   # A cross build's package: named arm64, and dpkg-shlibdeps (run by cpack) reads
   # the Depends from Debian's arm64 libraries, which DEB_HOST_ARCH selects.

@@ -4,12 +4,13 @@
 # tests/install/check_deb.sh (fields, arm64 Depends, files, lintian), then its
 # programs run from the unpacked package under qemu-aarch64 against Debian's
 # arm64 libraries: --version, --help, and a GIF clip equal byte for byte to the
-# one this machine's twin-paradox-gif writes.
-#   package_test.sh SOURCE_DIR BUILD_DIR NATIVE_GIF_TOOL VERSION
+# one this machine's twin-paradox-gif writes; the icons, drawn by the arm64
+# tools at build time, equal this machine's too.
+#   package_test.sh SOURCE_DIR BUILD_DIR NATIVE_BUILD_DIR VERSION
 set -euo pipefail
 source=$(realpath "$1")
 build=$(realpath -m "$2")
-native_gif=$(realpath "$3")
+native=$(realpath "$3")
 version=$4
 
 fail() {
@@ -56,6 +57,7 @@ grep -qF "Usage: twin-paradox [OPTIONS]" "$work/help.txt" && grep -qF -- "--spee
 step "a GIF clip of the turn-around at 0.5, on arm64 and here"
 clip=(--from 50 --to 52 0.5)
 qemu-aarch64 "$gif" "${clip[@]}" "$work/arm64.gif" >/dev/null || fail "twin-paradox-gif under qemu-aarch64"
-"$native_gif" "${clip[@]}" "$work/native.gif" >/dev/null || fail "$native_gif"
+"$native/twin-paradox-gif" "${clip[@]}" "$work/native.gif" >/dev/null || fail "$native/twin-paradox-gif"
 cmp "$work/native.gif" "$work/arm64.gif" || fail "the arm64 GIF differs from this machine's"
+diff -r "$native/share/icons" "$root/usr/share/icons" || fail "the arm64 icons differ from this machine's"
 step "all checks passed in $((SECONDS - started)) s ($(stat -c %s "$work/arm64.gif") bytes of GIF alike)"

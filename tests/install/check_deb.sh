@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the .deb with CPack from the build folder and inspects it: its
 # control fields with the Depends that dpkg-shlibdeps computed, the maintainer
-# and homepage that the build was given (a build given no maintainer gets a
-# test's own here), exactly the listed files owned by root, the web page when
+# (in the changelog too) and homepage that the build was given (a build given
+# no maintainer gets a test's own here), exactly the listed files owned by root, the web page when
 # the build has one, and lintian's verdict when lintian is installed.
 #   check_deb.sh BUILD_DIR VERSION [ARCH]   (ARCH: arm64 for a cross build; default this machine's)
 set -euo pipefail
@@ -61,9 +61,11 @@ dpkg-deb --contents "$deb" >"$work/contents.txt"
 awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' "$work/contents.txt" | LC_ALL=C sort >"$work/files.txt"
 expected_files >"$work/expected.txt"
 diff -u "$work/expected.txt" "$work/files.txt" || fail "the package's files differ from tests/install/installed_files.txt"
+dpkg-deb -x "$deb" "$work/unpacked"
+trailer=$(zcat "$work/unpacked/usr/share/doc/twin-paradox/changelog.gz" | tail -n1)
+[[ $trailer == " -- $maintainer  "* ]] || fail "the changelog's last line does not name $maintainer: $trailer"
 page=$(built_page)
 if [[ -n $page ]]; then
-    dpkg-deb -x "$deb" "$work/unpacked"
     cmp "$page" "$work/unpacked/$page_path" || fail "the package's $page_path is not $page"
     step "the web page: $page"
 fi

@@ -1,15 +1,24 @@
 # Installing like a desktop program: the programs, a menu entry, icons, AppStream
-# metadata, man pages, the licence and (when given) the web page, placed with
+# metadata, man pages, the licence and (when built or given) the web page, placed with
 # GNUInstallDirs so that `cmake --install` and CPack's .deb put the same files
 # in the same places. Included from the top CMakeLists.txt after the targets.
 include(GNUInstallDirs)
 
 set(TWIN_APP_ID "org.solvarimex.TwinParadox" CACHE STRING "Reverse-DNS id of the desktop entry, icon and metadata")
-set(TWIN_HOMEPAGE "https://solvarimex.org/twin-paradox" CACHE STRING "Home page named in the metadata and the package")
-set(TWIN_SCREENSHOT_URL "${TWIN_HOMEPAGE}/screenshots/final-0.5.png" CACHE STRING
-    "Where the published screenshot (dist/final-0.5.png from scripts/release.sh) can be fetched")
-set(TWIN_MAINTAINER "SOLVARiMEX <twin-paradox@solvarimex.org>" CACHE STRING "Maintainer of the .deb")
-set(TWIN_WEB_PAGE "" CACHE FILEPATH "A built single-file web page (web/build.sh) to install into share/twin-paradox/web")
+# Who publishes a release says where it lives and who maintains it: nothing is
+# assumed. An empty homepage or screenshot address leaves that out of the metadata
+# and the package; the maintainer defaults to Debian's DEBFULLNAME and DEBEMAIL.
+set(TWIN_HOMEPAGE "" CACHE STRING "Home page named in the metadata and the package (none when empty)")
+set(TWIN_SCREENSHOT_URL "" CACHE STRING
+    "Web address of the published screenshot (dist/final-0.5.png from scripts/release.sh) for the metadata (none when empty)")
+set(twin_default_maintainer "")
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(twin_default_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+set(TWIN_MAINTAINER "${twin_default_maintainer}" CACHE STRING
+    "Maintainer of the .deb, as Name <address> (default: DEBFULLNAME <DEBEMAIL>; cpack needs one)")
+set(TWIN_WEB_PAGE "" CACHE FILEPATH
+    "A built single-file web page to install into share/twin-paradox/web (default: this build's web/index.html, when built)")
 set(TWIN_SHARE_DIR "${CMAKE_BINARY_DIR}/share")
 
 # The icon, drawn at each pixel size by the program's own primitives, and as SVG from the same shapes.
@@ -42,7 +51,25 @@ add_custom_command(
 set(TWIN_DESKTOP_ENTRY "${TWIN_SHARE_DIR}/applications/${TWIN_APP_ID}.desktop")
 set(TWIN_METAINFO "${TWIN_SHARE_DIR}/metainfo/${TWIN_APP_ID}.metainfo.xml")
 configure_file(data/desktop-entry.desktop.in "${TWIN_DESKTOP_ENTRY}" @ONLY)
+set(TWIN_METAINFO_HOMEPAGE "")
+if(TWIN_HOMEPAGE)
+  set(TWIN_METAINFO_HOMEPAGE "\n  <url type=\"homepage\">${TWIN_HOMEPAGE}</url>")
+endif()
+set(TWIN_METAINFO_SCREENSHOTS "")
+if(TWIN_SCREENSHOT_URL)
+  set(TWIN_METAINFO_SCREENSHOTS "
+  <screenshots>
+    <screenshot type=\"default\">
+      <caption>The end of both observations at half the speed of light</caption>
+      <image>${TWIN_SCREENSHOT_URL}</image>
+    </screenshot>
+  </screenshots>")
+endif()
 configure_file(data/metainfo.xml.in "${TWIN_METAINFO}" @ONLY)
+set(TWIN_COPYRIGHT_SOURCE "")
+if(TWIN_HOMEPAGE)
+  set(TWIN_COPYRIGHT_SOURCE "\nSource: ${TWIN_HOMEPAGE}")
+endif()
 configure_file(data/copyright "${TWIN_SHARE_DIR}/doc/copyright" @ONLY)
 
 # Man pages and the changelog, compressed as Debian expects (gzip -9n: no name or time inside).
@@ -82,6 +109,15 @@ install(FILES "${TWIN_SHARE_DIR}/doc/copyright" "${TWIN_SHARE_DIR}/doc/changelog
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/twin-paradox")
 if(TWIN_WEB_PAGE)
   install(FILES "${TWIN_WEB_PAGE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/twin-paradox/web" RENAME index.html)
+else()
+  # The page that the browser test builds (tests/web/build_and_test.sh), when it
+  # exists at install time (install(FILES OPTIONAL) would leave an empty folder).
+  install(CODE "
+    if(EXISTS \"${CMAKE_BINARY_DIR}/web/index.html\")
+      file(INSTALL \"${CMAKE_BINARY_DIR}/web/index.html\"
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/twin-paradox/web\"
+           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    endif()")
 endif()
 
 # `cpack -G DEB` in the build folder: a .deb whose Depends dpkg-shlibdeps computes.
@@ -107,4 +143,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TWIN_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TWIN_MAINTAINER}")
+set(CPACK_TWIN_CHANGELOG "${PROJECT_SOURCE_DIR}/data/changelog")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package_changelog.cmake")
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  # A cross build's package: named arm64, and dpkg-shlibdeps (run by cpack) reads
+  # the Depends from Debian's arm64 libraries, which DEB_HOST_ARCH selects.
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "arm64")
+  set(twin_cpack_settings "${CMAKE_BINARY_DIR}/cpack-settings.cmake")
+  file(WRITE "${twin_cpack_settings}" "set(ENV{DEB_HOST_ARCH} arm64)\n")
+  set(CPACK_PROJECT_CONFIG_FILE "${twin_cpack_settings}")
+endif()
 include(CPack)

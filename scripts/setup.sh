@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs with apt-get what the machine lacks (Debian 12 or Ubuntu). Quick
 # when everything is present.
-#   scripts/setup.sh [run|test]     run: building and running the program only;
-#                                   test (the default): everything ./test needs
-#   scripts/setup.sh --list run|test   prints that list, one package a line
+#   scripts/setup.sh [LIST...]         installs the packages of these lists (default: test)
+#   scripts/setup.sh --list LIST...    prints them, one package a line
+# The lists: run (building and running the program), release (the release files
+# of scripts/release.sh for this machine), arm64 (the Raspberry Pi's package,
+# release.sh --arch arm64), test (everything ./test needs: all of the others too).
 set -euo pipefail
 
 # Building and running the program.
@@ -15,21 +17,34 @@ run_packages=(
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
     xdg-user-dirs   # presenter mode saves pictures into the folder xdg-user-dir names
 )
+# The release files beyond the program: the GIF exporter, the page, the .deb.
+release_packages=(
+    libgif-dev   # the GIF exporter
+    emscripten   # the web page
+    dpkg-dev file   # cpack's .deb: file finds the programs, dpkg-shlibdeps their Depends
+)
+# The arm64 .deb, cross-built: Debian's arm64 libraries to link with and to compute
+# its Depends from (installed without their recommends), and qemu to run its programs.
+arm64_packages=(
+    g++-aarch64-linux-gnu qemu-user
+    libsdl2-dev:arm64 libpng-dev:arm64 libgif-dev:arm64 libstdc++6:arm64
+    dpkg-dev file
+)
 # Everything else ./test builds and runs.
 test_packages=(
-    libgif-dev libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev
     xvfb openbox xdotool x11-apps   # the end-to-end test: virtual display, window manager, keys, xwd
     wmctrl   # the window-events test: asks the window manager to close the window, as its close button does
     x11-utils   # the screen-size tests: xwininfo finds the window's picture exactly
     clang libclang-rt-dev   # the number-input fuzz target: clang's libFuzzer and sanitizer runtimes
-    emscripten chromium   # the browser version and its test in headless Chromium
+    chromium chromium-sandbox   # the page's test in headless Chromium, whose sandbox a user who is not root needs
     desktop-file-utils appstream man-db   # the install test: desktop-file-validate, appstreamcli, man
-    dpkg-dev lintian   # the package test: dpkg-shlibdeps for the .deb's Depends, then lintian
-    g++-aarch64-linux-gnu qemu-user googletest   # the unit tests cross-built for ARM64 and run under qemu
+    lintian   # the package tests
+    googletest   # the unit tests cross-built for ARM64 and run under qemu
 )
 
 usage() {
-    echo "usage: scripts/setup.sh [run|test] | --list run|test" >&2
+    echo "usage: scripts/setup.sh [run|release|arm64|test]... | --list run|release|arm64|test..." >&2
     exit 2
 }
 
@@ -37,20 +52,32 @@ list=false
 if [[ ${1:-} == --list ]]; then
     list=true
     shift
-    (( $# == 1 )) || usage
+    (( $# >= 1 )) || usage
 fi
-(( $# <= 1 )) || usage
-case ${1:-test} in
-    run) packages=("${run_packages[@]}") ;;
-    test)
-        packages=("${run_packages[@]}" "${test_packages[@]}")
-        # Node and npm may come from elsewhere than Debian (NodeSource ships npm inside
-        # its nodejs); Debian's packages are only asked for when the commands are missing.
-        command -v node >/dev/null || packages+=(nodejs)
-        command -v npm >/dev/null || packages+=(npm)
-        ;;
-    *) usage ;;
-esac
+(( $# >= 1 )) || set -- test
+packages=()
+for name in "$@"; do
+    case $name in
+        run) packages+=("${run_packages[@]}") ;;
+        release) packages+=("${run_packages[@]}" "${release_packages[@]}") ;;
+        arm64) packages+=("${arm64_packages[@]}") ;;
+        test)
+            packages+=("${run_packages[@]}" "${release_packages[@]}" "${arm64_packages[@]}" "${test_packages[@]}")
+            # Node and npm may come from elsewhere than Debian (NodeSource ships npm inside
+            # its nodejs); Debian's packages are only asked for when the commands are missing.
+            command -v node >/dev/null || packages+=(nodejs)
+            command -v npm >/dev/null || packages+=(npm)
+            ;;
+        *) usage ;;
+    esac
+done
+declare -A seen=()
+unique=()
+for package in "${packages[@]}"; do
+    [[ -n ${seen[$package]:-} ]] || unique+=("$package")
+    seen[$package]=1
+done
+packages=("${unique[@]}")
 
 if $list; then
     printf '%s\n' "${packages[@]}"
@@ -62,10 +89,18 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     exit 1
 fi
 
+# A package named without an architecture is this machine's (or architecture-free):
+# with arm64 added, dpkg also knows the arm64 one of the same name.
+native_architecture=$(dpkg --print-architecture)
+is_installed() {
+    local name=${1%%:*} architecture=$native_architecture
+    [[ $1 != *:* ]] || architecture=${1#*:}
+    dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$name" 2>/dev/null |
+        grep -Eqx "($architecture|all) installed"
+}
 missing=()
 for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    [[ $status == installed ]] || missing+=("$package")
+    is_installed "$package" || missing+=("$package")
 done
 (( ${#missing[@]} == 0 )) && exit 0
 
@@ -78,5 +113,15 @@ else
     echo "setup: these packages are missing and there is no sudo: ${missing[*]}" >&2
     exit 1
 fi
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+native=() foreign=()
+for package in "${missing[@]}"; do
+    if [[ $package == *:* ]]; then foreign+=("$package"); else native+=("$package"); fi
+done
+for architecture in $(printf '%s\n' "${foreign[@]}" | sed -n 's/.*://p' | sort -u); do
+    dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+        "${as_root[@]}" dpkg --add-architecture "$architecture"
+done
+"${apt_get[@]}" update
+(( ${#native[@]} == 0 )) || "${apt_get[@]}" install -y "${native[@]}"
+(( ${#foreign[@]} == 0 )) || "${apt_get[@]}" install -y --no-install-recommends "${foreign[@]}"

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the .deb with CPack from the build folder and inspects it: its
-# control fields with the Depends that dpkg-shlibdeps computed, exactly the
-# listed files owned by root, and lintian's verdict when lintian is installed.
-#   check_deb.sh BUILD_DIR VERSION
+# control fields with the Depends that dpkg-shlibdeps computed, the maintainer
+# (in the changelog too) and homepage that the build was given (a build given
+# no maintainer gets a test's own here), exactly the listed files owned by root, the web page when
+# the build has one, and lintian's verdict when lintian is installed.
+#   check_deb.sh BUILD_DIR VERSION [ARCH]   (ARCH: arm64 for a cross build; default this machine's)
 set -euo pipefail
 
 build=$(realpath "$1")
 version=$2
+arch=${3:-$(dpkg --print-architecture)}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/build_settings.sh"
 
 fail() {
     echo "deb test FAILED: $*"
@@ -21,9 +25,16 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+maintainer=$(build_setting TWIN_MAINTAINER)
+cpack_settings=()
+if [[ -z $maintainer ]]; then
+    maintainer="Package Test <package-test@example.org>"
+    cpack_settings=(-D CPACK_DEBIAN_PACKAGE_MAINTAINER="$maintainer")
+fi
+homepage=$(build_setting TWIN_HOMEPAGE)
+
 step "cpack -G DEB"
-(cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
-arch=$(dpkg --print-architecture)
+(cd "$build" && cpack -G DEB "${cpack_settings[@]}" -B "$work" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$work/twin-paradox_${version}_$arch.deb
 [[ -f $deb ]] || fail "no $(basename "$deb") in: $(ls "$work")"
 
@@ -34,7 +45,9 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
 [[ $(field Architecture) == "$arch" ]] || fail "Architecture: $(field Architecture)"
 [[ $(field Section) == education ]] || fail "Section: $(field Section)"
-[[ -n $(field Maintainer) && -n $(field Description) ]] || fail "no Maintainer or Description"
+[[ $(field Maintainer) == "$maintainer" ]] || fail "Maintainer: $(field Maintainer), expected $maintainer"
+[[ $(field Homepage) == "$homepage" ]] || fail "Homepage: \"$(field Homepage)\", expected \"$homepage\""
+[[ -n $(field Description) ]] || fail "no Description"
 depends=$(field Depends)
 # Computed from the programs' libraries, so each comes with the lowest version they need.
 for library in libc6 libsdl2-2.0-0 libgif7 libstdc++6 libgcc-s1; do
@@ -46,8 +59,16 @@ echo "deb test: Depends: $depends"
 step "dpkg-deb --contents"
 dpkg-deb --contents "$deb" >"$work/contents.txt"
 awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' "$work/contents.txt" | LC_ALL=C sort >"$work/files.txt"
-LC_ALL=C sort "$here/installed_files.txt" >"$work/expected.txt"
+expected_files >"$work/expected.txt"
 diff -u "$work/expected.txt" "$work/files.txt" || fail "the package's files differ from tests/install/installed_files.txt"
+dpkg-deb -x "$deb" "$work/unpacked"
+trailer=$(zcat "$work/unpacked/usr/share/doc/twin-paradox/changelog.gz" | tail -n1)
+[[ $trailer == " -- $maintainer  "* ]] || fail "the changelog's last line does not name $maintainer: $trailer"
+page=$(built_page)
+if [[ -n $page ]]; then
+    cmp "$page" "$work/unpacked/$page_path" || fail "the package's $page_path is not $page"
+    step "the web page: $page"
+fi
 awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$work/contents.txt" || fail "files not owned by root/root"
 grep -E '^-rwxr-xr-x .* \./usr/bin/twin-paradox$' "$work/contents.txt" >/dev/null || fail "usr/bin/twin-paradox is not rwxr-xr-x"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks what a desktop gets:
-# exactly the listed files, a valid desktop entry and AppStream metadata, icons
+# exactly the listed files (and the web page when the build has one), a valid
+# desktop entry and AppStream metadata naming only the addresses given, icons
 # at their sizes, man pages that render, and every option's output and exit
 # status of the installed programs in a virtual X display.
 #   run_install_test.sh BUILD_DIR XWD_PROBE VERSION [OUTPUT_DIR]
@@ -11,6 +12,7 @@ probe=$(realpath "$2")
 version=$3
 output=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/build_settings.sh"
 app_id=org.solvarimex.TwinParadox
 
 for tool in desktop-file-validate appstreamcli man Xvfb openbox xdotool xwd wmctrl; do
@@ -34,15 +36,27 @@ root=$work/root
 step "cmake --install into a scratch DESTDIR"
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed.txt"
-LC_ALL=C sort "$here/installed_files.txt" >"$work/expected.txt"
+expected_files >"$work/expected.txt"
 diff -u "$work/expected.txt" "$work/installed.txt" || fail "the installed files differ from tests/install/installed_files.txt"
+page=$(built_page)
+if [[ -n $page ]]; then
+    cmp "$page" "$root/$page_path" || fail "the installed $page_path is not $page"
+    step "the web page: $page"
+fi
 [[ -x $root/usr/bin/twin-paradox && -x $root/usr/bin/twin-paradox-gif ]] || fail "the programs are not executable"
 
 step "desktop-file-validate, appstreamcli validate --no-net"
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
-grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
-    fail "the metadata's release is not $version"
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata's release is not $version"
+# Only the addresses the build was given: no homepage or screenshot is assumed.
+for setting in "TWIN_HOMEPAGE url" "TWIN_SCREENSHOT_URL image"; do
+    read -r name element <<<"$setting"
+    value=$(build_setting "$name")
+    named=$(sed -n "s|.*<$element[^>]*>\(.*\)</$element>.*|\1|p" "$metainfo")
+    [[ $named == "$value" ]] || fail "the metadata names \"$named\" as its $element, $name is \"$value\""
+done
 
 step "icon sizes"
 for size in 16 22 24 32 48 64 128 256; do

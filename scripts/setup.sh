@@ -23,6 +23,7 @@ test_packages=(
     x11-utils   # the screen-size tests: xwininfo finds the window's picture exactly
     clang libclang-rt-dev   # the number-input fuzz target: clang's libFuzzer and sanitizer runtimes
     emscripten chromium   # the browser version and its test in headless Chromium
+    firefox-esr   # the page's whole run once more in headless Firefox
     desktop-file-utils appstream man-db   # the install test: desktop-file-validate, appstreamcli, man
     dpkg-dev lintian   # the package test: dpkg-shlibdeps for the .deb's Depends, then lintian
     g++-aarch64-linux-gnu qemu-user googletest   # the unit tests cross-built for ARM64 and run under qemu

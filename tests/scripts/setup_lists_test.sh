@@ -17,13 +17,13 @@ test_list=$(bash "$setup" --list test)
 for package in $run_list; do
     grep -qx -- "$package" <<<"$test_list" || fail "$package is in the run list but not in the test list"
 done
-for heavy in emscripten chromium clang nodejs npm xvfb openbox; do
+for heavy in emscripten chromium firefox-esr clang nodejs npm xvfb openbox; do
     ! grep -q -- "^$heavy" <<<"$run_list" || fail "the run list names $heavy: $run_list"
 done
 for needed in libsdl2-dev libcli11-dev cmake; do
     grep -qx -- "$needed" <<<"$run_list" || fail "the run list lacks $needed"
 done
-for needed in emscripten chromium lintian desktop-file-utils appstream man-db dpkg-dev; do
+for needed in emscripten chromium firefox-esr lintian desktop-file-utils appstream man-db dpkg-dev; do
     grep -qx -- "$needed" <<<"$test_list" || fail "the test list lacks $needed"
 done
 echo "setup test: --list run: $(wc -l <<<"$run_list") packages, none of the test tools"

@@ -38,6 +38,7 @@ test_packages=(
     x11-utils   # the screen-size tests: xwininfo finds the window's picture exactly
     clang libclang-rt-dev   # the number-input fuzz target: clang's libFuzzer and sanitizer runtimes
     chromium chromium-sandbox   # the page's test in headless Chromium, whose sandbox a user who is not root needs
+    firefox-esr   # the page's whole run once more in headless Firefox
     desktop-file-utils appstream man-db   # the install test: desktop-file-validate, appstreamcli, man
     lintian   # the package tests
     googletest   # the unit tests cross-built for ARM64 and run under qemu

@@ -30,13 +30,13 @@ lacks() {
         ! grep -q -- "^$package" <<<"$list" || fail "the $name list names $package"
     done
 }
-test_tools=(chromium clang nodejs npm xvfb openbox lintian libgtest-dev libbenchmark-dev qemu-user googletest)
+test_tools=(chromium firefox-esr clang nodejs npm xvfb openbox lintian libgtest-dev libbenchmark-dev qemu-user googletest)
 contains "$run_list" run libsdl2-dev libcli11-dev cmake ninja-build gzip xdg-user-dirs console-setup-linux
 lacks "$run_list" run emscripten libgif-dev "${test_tools[@]}"
 contains "$release_list" release $run_list libgif-dev emscripten dpkg-dev file
 lacks "$release_list" release "${test_tools[@]}" g++-aarch64-linux-gnu
 contains "$arm64_list" arm64 g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libpng-dev:arm64 libgif-dev:arm64 dpkg-dev
-contains "$test_list" test $release_list $arm64_list chromium chromium-sandbox lintian desktop-file-utils appstream man-db
+contains "$test_list" test $release_list $arm64_list chromium chromium-sandbox firefox-esr lintian desktop-file-utils appstream man-db
 [[ $(bash "$setup" --list release arm64) == "$(awk '!seen[$0]++' <<<"$release_list"$'\n'"$arm64_list")" ]] ||
     fail "--list release arm64 is not both lists, each package once"
 echo "setup test: --list run: $(wc -l <<<"$run_list"), release: $(wc -l <<<"$release_list") packages, none of the test tools"

@@ -1,6 +1,6 @@
 // What the browser tests share: palette PNGs read and written as colour
 // indices, the canvas read back as indices, polling, the page served over
-// HTTP and headless Chromium started.
+// HTTP and headless Chromium or Firefox started.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -162,6 +162,22 @@ export function launchChromium(chromium, userDataDir) {
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   // A loaded machine may keep a page from answering for minutes; the tests' own waits tell what took too long.
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args, protocolTimeout: 600000 });
+}
+
+// The engine that in_browser.sh chose: "chromium" or "firefox".
+export function browserEngine() {
+  const engine = process.env.BROWSER;
+  if (engine !== "chromium" && engine !== "firefox") throw new Error(`BROWSER is "${engine}", not chromium or firefox`);
+  return engine;
+}
+
+// The chosen engine, headless, on the profile folder that in_browser.sh made
+// fresh. Puppeteer drives Firefox through WebDriver BiDi, with no driver of its own.
+export function launchBrowser() {
+  const { BROWSER_PATH: executablePath, USER_DATA_DIR: userDataDir } = process.env;
+  if (!executablePath || !userDataDir) throw new Error("BROWSER_PATH and USER_DATA_DIR must name the browser and its profile");
+  if (browserEngine() === "chromium") return launchChromium(executablePath, userDataDir);
+  return puppeteer.launch({ browser: "firefox", executablePath, headless: true, userDataDir, protocolTimeout: 600000 });
 }
 
 // The program's scale rule and sharp scaler, written out again: where the

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end test of the browser build in headless Chromium.
+# End-to-end test of the browser build in headless Chromium, and one whole run in Firefox too.
 # Usage: tests/web/run_web_e2e.sh PAGE.html REFERENCE.png [OUTPUT_DIR [KEY_LOG_PAGE.html KEY_LIST.tsv]]
 # On a mismatch the browser's picture is written to OUTPUT_DIR (default: beside the page).
 # With the key-log page and a key list, the list is also typed into that page (key_list.mjs).
@@ -19,6 +19,21 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/in_chromium.sh" e2e.mjs "$page" "$reference" "$output"
 # Presenter mode through the page, ending at the final prompt of the same run.
 "$here/in_chromium.sh" presenter_e2e.mjs "$page" "$(dirname "$reference")/final-0.5.png" "$output"
+# One whole run typed on a keyboard in each engine, the engines at once: they
+# share the time of one run, and a page of 640 x 480 keeps both at their pace.
+engines=(chromium firefox)
+runs=()
+for engine in "${engines[@]}"; do
+  "$here/in_browser.sh" "$engine" whole_run_e2e.mjs "$page" "$reference" "$(dirname "$reference")/final-0.5.png" \
+    "$output" &
+  runs+=("$!")
+done
+failed=()
+for i in "${!runs[@]}"; do wait "${runs[$i]}" || failed+=("${engines[$i]}"); done
+if (( ${#failed[@]} > 0 )); then
+  echo "run_web_e2e: the whole run failed in ${failed[*]}" >&2
+  exit 1
+fi
 # The link between the modes, from every combination of the page's flags.
 "$here/in_chromium.sh" mode_link_e2e.mjs "$page" "$output"
 # The full screen button, the mode link and presenter mode's status, placed on four sizes of page.

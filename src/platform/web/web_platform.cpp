@@ -38,28 +38,37 @@ EM_JS(int, twinResized, (), {
 
 // Puts the `count` rectangles (x, y, w, h each) of the canvas-sized picture
 // `pixels` onto the canvas in one call. The context and the picture's ImageData
-// are kept while the picture stays where it is in memory.
+// are kept while the picture stays where it is in memory. The context is
+// desynchronized: what is put reaches the screen without the copy of the whole
+// canvas that a synchronized canvas takes each frame it changes (in Chromium
+// that copy cost more than the program's own work).
 EM_JS(void, twinPutRects, (const std::uint32_t* pixels, int width, int height, const int* rects, int count), {
     let put = Module.twinCanvasPut;
     if (!put || put.memory !== HEAPU8.buffer || put.pixels !== pixels || put.width !== width || put.height !== height) {
         const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
         put = Module.twinCanvasPut = {memory: HEAPU8.buffer, pixels, width, height,
-            context: document.getElementById("screen").getContext("2d"), picture: new ImageData(bytes, width, height)};
+            context: document.getElementById("screen").getContext("2d", {desynchronized: true}),
+            picture: new ImageData(bytes, width, height)};
     }
     for (let i = rects >> 2, end = i + 4 * count; i < end; i += 4)
         put.context.putImageData(put.picture, 0, 0, HEAP32[i], HEAP32[i + 1], HEAP32[i + 2], HEAP32[i + 3]);
 });
 
-// Sleeps for `milliseconds` (forever when negative) or until twinWake is called.
-EM_ASYNC_JS(void, twinSleep, (double milliseconds), {
-    await new Promise(resolve => {
+// Sleeps for `milliseconds` (forever when negative) or until twinWake is called:
+// the thread goes back to the browser (an ASYNCIFY import, web/CMakeLists.txt).
+EM_JS(void, twinSleep, (double milliseconds), {
+    Asyncify.handleSleep(wakeUp => {
         let timer = null;
+        // Woken by a key, the program is still in its key handler: it goes on once that returns.
         Module.twinWake = () => {
             Module.twinWake = null;
             if (timer !== null) clearTimeout(timer);
-            resolve();
+            queueMicrotask(wakeUp);
         };
-        if (milliseconds >= 0) timer = setTimeout(Module.twinWake, milliseconds);
+        if (milliseconds >= 0) timer = setTimeout(() => {
+            Module.twinWake = null;
+            wakeUp();
+        }, milliseconds);
     });
 });
 

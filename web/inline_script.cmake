@@ -1,6 +1,7 @@
-# Puts the compiled program's script, the touch controls' script (with presenter
-# mode's buttons) and style, and the icon into the page template: one file to serve or open.
-foreach(part SCRIPT TOUCH_SCRIPT TOUCH_STYLE)
+# Puts the compiled program's script with its packed WebAssembly, the touch
+# controls' script (with presenter mode's buttons) and style, and the icon into
+# the page template: one file to serve or open.
+foreach(part SCRIPT UNPACK_SCRIPT TOUCH_SCRIPT TOUCH_STYLE)
   file(READ "${${part}}" text)
   string(FIND "${text}" "</script" closingScript)
   string(FIND "${text}" "</style" closingStyle)
@@ -9,7 +10,9 @@ foreach(part SCRIPT TOUCH_SCRIPT TOUCH_STYLE)
   endif()
   set(TWIN_${part} "${text}")
 endforeach()
-set(TWIN_PROGRAM_JS "${TWIN_SCRIPT}")
+file(READ "${PACKED_MODULE}" packed)
+string(REPLACE "@TWIN_PACKED_MODULE@" "${packed}" TWIN_UNPACK_SCRIPT "${TWIN_UNPACK_SCRIPT}")
+set(TWIN_PROGRAM_JS "${TWIN_UNPACK_SCRIPT}\n${TWIN_SCRIPT}")
 # Presenter mode's buttons, written from the program's table of controls.
 file(READ "${PRESENTER_BUTTONS}" buttons)
 string(STRIP "${buttons}" buttons)

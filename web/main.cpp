@@ -1,6 +1,6 @@
 #include <emscripten.h>
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "app/options.h"
@@ -39,5 +39,5 @@ int main() {
     twinShowModeLink(otherModeQuery(query).c_str(), line.options.presenter);
     platform.setScaleMode(line.options.scale);
     // An unexpected failure is told on the browser's console, as on the desktop's standard error.
-    return runProgramToEnd(screen, std::cerr, line.options, &pictures);
+    return runProgramToEnd(screen, stderr, line.options, &pictures);
 }

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -130,18 +131,36 @@ void runProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pic
     }
 }
 
-int runProgramToEnd(Screen& screen, std::ostream& errors, const ProgramOptions& options, PictureSaver* pictures) {
+namespace {
+// Runs the program to its end; a failure other than the program's end leaves its
+// line in `failure` and gives status 1.
+int runTellingFailure(Screen& screen, const ProgramOptions& options, PictureSaver* pictures, std::string& failure) {
     try {
         runProgram(screen, options, pictures);
     } catch (const ProgramEnd& end) {
         screen.platform.restoreDisplay();
         return end.exitStatus;
-    } catch (const std::exception& failure) {
+    } catch (const std::exception& e) {
         screen.platform.restoreDisplay();
-        errors << "twin-paradox: " << failure.what() << "\n";
+        failure = std::string("twin-paradox: ") + e.what() + "\n";
         return 1;
     } catch (...) {
         screen.platform.restoreDisplay();
         throw;
     }
+}
+}  // namespace
+
+int runProgramToEnd(Screen& screen, std::ostream& errors, const ProgramOptions& options, PictureSaver* pictures) {
+    std::string failure;
+    const int status = runTellingFailure(screen, options, pictures, failure);
+    errors << failure;
+    return status;
+}
+
+int runProgramToEnd(Screen& screen, std::FILE* errors, const ProgramOptions& options, PictureSaver* pictures) {
+    std::string failure;
+    const int status = runTellingFailure(screen, options, pictures, failure);
+    std::fputs(failure.c_str(), errors);
+    return status;
 }

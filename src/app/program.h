@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <iosfwd>
 #include <string>
 
@@ -25,6 +26,9 @@ struct StopWithMessage;
 // program's end is told on one line of `errors` and gives status 1; anything
 // that is not a std::exception is passed on after the display is restored.
 int runProgramToEnd(Screen& screen, std::ostream& errors, const ProgramOptions& options = {},
+                    PictureSaver* pictures = nullptr);
+// The same, telling the failure through a C stream: the page links no iostreams.
+int runProgramToEnd(Screen& screen, std::FILE* errors, const ProgramOptions& options = {},
                     PictureSaver* pictures = nullptr);
 
 enum class Introduction { Show, Skip };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -215,6 +216,22 @@ TEST(ProgramEnd, UnexpectedFailureIsToldOnOneLineWithStatusOneAndTheDisplayResto
     std::ostringstream errors;
     EXPECT_EQ(1, runProgramToEnd(screen, errors));
     EXPECT_EQ("twin-paradox: the display went away\n", errors.str());
+    EXPECT_EQ(1, platform.restoreCount);
+}
+
+// The page's entry tells it through a C stream, as the page links no iostreams.
+TEST(ProgramEnd, UnexpectedFailureIsToldTheSameThroughACStream) {
+    FailingPlatform platform(3);
+    Screen screen(platform);
+    platform.pageThroughIntroduction("0.5\r");
+    std::FILE* errors = std::tmpfile();
+    ASSERT_NE(nullptr, errors);
+    EXPECT_EQ(1, runProgramToEnd(screen, errors));
+    std::rewind(errors);
+    std::string told(100, '\0');
+    told.resize(std::fread(told.data(), 1, told.size(), errors));
+    std::fclose(errors);
+    EXPECT_EQ("twin-paradox: the display went away\n", told);
     EXPECT_EQ(1, platform.restoreCount);
 }
 

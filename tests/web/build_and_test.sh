@@ -9,6 +9,14 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "$1")
 echo "web test: building the page and the unit tests with emscripten"
 "$root/web/build.sh" --unit-tests "$build"
+# The page is one file to fetch, also on a slow line: it stays under 300 KB.
+largestPage=300000
+pageBytes=$(stat -c %s "$build/index.html")
+if (( pageBytes > largestPage )); then
+  echo "web test: the page is $pageBytes bytes, more than $largestPage" >&2
+  exit 1
+fi
+echo "web test: the page is $pageBytes bytes (at most $largestPage)"
 echo "web test: the unit tests under node"
 node "$build/unit_tests_node.js" --gtest_brief=1
 echo "web test: the page in headless Chromium, and the shared key list in the key-log page"

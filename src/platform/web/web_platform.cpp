@@ -36,24 +36,39 @@ EM_JS(int, twinResized, (), {
     return Module.twinResized ? 1 : 0;
 });
 
-// Puts the rectangle (x, y, w, h) of the canvas-sized picture `pixels` onto the canvas.
-EM_JS(void, twinPutRect, (const std::uint32_t* pixels, int width, int height, int x, int y, int w, int h), {
-    const canvas = document.getElementById("screen");
-    const context = canvas.getContext("2d");
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    context.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
+// Puts the `count` rectangles (x, y, w, h each) of the canvas-sized picture
+// `pixels` onto the canvas in one call. The context and the picture's ImageData
+// are kept while the picture stays where it is in memory. The context is
+// desynchronized: what is put reaches the screen without the copy of the whole
+// canvas that a synchronized canvas takes each frame it changes (in Chromium
+// that copy cost more than the program's own work).
+EM_JS(void, twinPutRects, (const std::uint32_t* pixels, int width, int height, const int* rects, int count), {
+    let put = Module.twinCanvasPut;
+    if (!put || put.memory !== HEAPU8.buffer || put.pixels !== pixels || put.width !== width || put.height !== height) {
+        const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+        put = Module.twinCanvasPut = {memory: HEAPU8.buffer, pixels, width, height,
+            context: document.getElementById("screen").getContext("2d", {desynchronized: true}),
+            picture: new ImageData(bytes, width, height)};
+    }
+    for (let i = rects >> 2, end = i + 4 * count; i < end; i += 4)
+        put.context.putImageData(put.picture, 0, 0, HEAP32[i], HEAP32[i + 1], HEAP32[i + 2], HEAP32[i + 3]);
 });
 
-// Sleeps for `milliseconds` (forever when negative) or until twinWake is called.
-EM_ASYNC_JS(void, twinSleep, (double milliseconds), {
-    await new Promise(resolve => {
+// Sleeps for `milliseconds` (forever when negative) or until twinWake is called:
+// the thread goes back to the browser (an ASYNCIFY import, web/CMakeLists.txt).
+EM_JS(void, twinSleep, (double milliseconds), {
+    Asyncify.handleSleep(wakeUp => {
         let timer = null;
+        // Woken by a key, the program is still in its key handler: it goes on once that returns.
         Module.twinWake = () => {
             Module.twinWake = null;
             if (timer !== null) clearTimeout(timer);
-            resolve();
+            queueMicrotask(wakeUp);
         };
-        if (milliseconds >= 0) timer = setTimeout(Module.twinWake, milliseconds);
+        if (milliseconds >= 0) timer = setTimeout(() => {
+            Module.twinWake = null;
+            wakeUp();
+        }, milliseconds);
     });
 });
 
@@ -145,7 +160,8 @@ void WebPlatform::fitCanvas() {
     canvasPixels_.assign(static_cast<std::size_t>(canvasWidth_) * static_cast<std::size_t>(canvasHeight_),
                          canvasFormat.alphaMask);
     view_.drawAll(canvasTarget());
-    twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, 0, 0, canvasWidth_, canvasHeight_);
+    const PictureRect whole{0, 0, canvasWidth_, canvasHeight_};
+    twinPutRects(canvasPixels_.data(), canvasWidth_, canvasHeight_, &whole.x, 1);
 }
 
 ScaleTarget WebPlatform::canvasTarget() { return view_.onOutput(canvasPixels_.data(), canvasWidth_ * 4); }
@@ -156,8 +172,10 @@ void WebPlatform::present(const Raster& raster) {
         fitCanvas();
         return;
     }
-    for (const PictureRect& r : view_.present(raster, canvasTarget()))
-        twinPutRect(canvasPixels_.data(), canvasWidth_, canvasHeight_, r.x, r.y, r.width, r.height);
+    const std::vector<PictureRect>& changed = view_.present(raster, canvasTarget());
+    if (changed.empty()) return;
+    static_assert(sizeof(PictureRect) == 4 * sizeof(int), "rectangles are passed to the page as four ints each");
+    twinPutRects(canvasPixels_.data(), canvasWidth_, canvasHeight_, &changed.front().x, static_cast<int>(changed.size()));
 }
 
 void WebPlatform::pumpEvents(KeyEvents& events) {

@@ -152,7 +152,9 @@ std::optional<Options> parse(int argc, char** argv) {
 // The measurement saves no pictures.
 class PresenterNoPictures : public PictureSaver {
 public:
-    std::string save(const Raster&, const std::function<std::string(int)>&) override { return "Not saved"; }
+    std::string save(const Raster&, const SidePicture*, const std::function<std::string(int)>&) override {
+        return "Not saved";
+    }
 };
 
 // Presenter mode at beta 0.5: observation 1 played for 2 s, paused for 5 s,

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "display/combined_picture.h"
 #include "screen/raster.h"
 
 struct PngError : std::runtime_error {
@@ -14,6 +15,8 @@ struct PngError : std::runtime_error {
 void writePng(const Raster& raster, const std::string& path);
 // The same for the raster's top-left `width` x `height` pixels.
 void writePng(const Raster& raster, const std::string& path, int width, int height);
+// The same for a picture of any size, as the raster with a picture beside it.
+void writePng(const CombinedPicture& picture, const std::string& path);
 
 // Reads a 640 x 480 palette PNG back into colour indices, matching each
 // palette entry to the screen colour of the same RGB. Throws PngError when the

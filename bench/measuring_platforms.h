@@ -63,6 +63,7 @@ public:
     void waitUntil(Ticks deadline) override;
     void bell() override { inner_.bell(); }
     void restoreDisplay() override { inner_.restoreDisplay(); }
+    void setSidePicture(SidePicture* side) override { inner_.setSidePicture(side); }
 
     std::vector<PresentRecord> presents;
     std::vector<StepRecord> stepRecords;

@@ -38,7 +38,7 @@
 namespace {
 constexpr const char* usage =
     "usage: twin-paradox-pace [--no-display] [--skip-second] [--presenter] [--launched-at NANOSECONDS] [--log FILE]\n"
-    "                         [--scale auto|integer|fit] [--x-server-pid PID]\n"
+    "                         [--scale auto|integer|fit] [--x-server-pid PID] [--diagram]\n"
     "Plays the program at beta 0.5 with scripted keys and reports pace, CPU, start-up and memory.\n"
     "  --no-display   run on a platform that sleeps in real time and shows nothing\n"
     "  --skip-second  end with SPACE at the pause after observation 1 (no observation 2)\n"
@@ -48,7 +48,8 @@ constexpr const char* usage =
     "  --log FILE     write every present: seconds from the first, wall and CPU milliseconds\n"
     "                 it took, and whether it was a frame pause\n"
     "  --scale        the window's scale mode, as the program's option\n"
-    "  --x-server-pid the X server's process, whose CPU over observation 1 is reported too\n";
+    "  --x-server-pid the X server's process, whose CPU over observation 1 is reported too\n"
+    "  --diagram      the spacetime diagram beside the picture, as the program's option\n";
 
 // The one-second wait of observation 1: 18 ticks of the 18.2065 Hz clock.
 constexpr double oneSecondWait = 18 / 18.2065;
@@ -111,6 +112,7 @@ struct Options {
     bool noDisplay = false;
     bool skipSecond = false;
     bool presenter = false;
+    bool diagram = false;
     std::optional<Ticks> launchedAt;
     std::string logPath;
     ScaleMode scaleMode = ScaleMode::automatic;
@@ -123,6 +125,8 @@ std::optional<Options> parse(int argc, char** argv) {
         const std::string_view argument = argv[i];
         if (argument == "--no-display") {
             options.noDisplay = true;
+        } else if (argument == "--diagram") {
+            options.diagram = true;
         } else if (argument == "--skip-second") {
             options.skipSecond = true;
         } else if (argument == "--presenter") {
@@ -152,7 +156,9 @@ std::optional<Options> parse(int argc, char** argv) {
 // The measurement saves no pictures.
 class PresenterNoPictures : public PictureSaver {
 public:
-    std::string save(const Raster&, const std::function<std::string(int)>&) override { return "Not saved"; }
+    std::string save(const Raster&, const SidePicture*, const std::function<std::string(int)>&) override {
+        return "Not saved";
+    }
 };
 
 // Presenter mode at beta 0.5: observation 1 played for 2 s, paused for 5 s,
@@ -254,8 +260,10 @@ int main(int argc, char** argv) {
         }
         if (framePauses == observationOneFrames + 1) secondStart = platform.presents.size() - 1;
     };
+    ProgramOptions shown;
+    shown.diagram = options.diagram;
     try {
-        runProgram(screen);
+        runProgram(screen, shown);
     } catch (const ProgramEnd&) {
     } catch (const KeyScriptPlatform::ScriptEnded&) {
         std::cerr << "twin-paradox-pace: the program waited for a key the script does not hold\n";

@@ -10,14 +10,22 @@
 #    a bare SDL loop presenting a static texture with the software renderer
 #    (twin-paradox-bare-loop), both at once, each on an X server of its own,
 #    five rounds each (MEASURE_ROUNDS), with each side's X server counted as
-#    well (about 10 minutes; with --window-cpu before BUILD_DIR, only this part).
+#    well (about 10 minutes; with --window-cpu before BUILD_DIR, only this part);
+# 6. at 1920 x 1080, the CPU of observation 1 in the window with the diagram
+#    beside the picture (--diagram) and without, both at once, each on an X
+#    server of its own, swapping servers each round (MEASURE_ROUNDS; about 3
+#    minutes; with --diagram-cpu before BUILD_DIR, only this part).
 # Exit status 1 when a figure misses its target.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 onlyWindowCpu=false
+onlyDiagramCpu=false
 if [[ ${1:-} == --window-cpu ]]; then
     onlyWindowCpu=true
+    shift
+elif [[ ${1:-} == --diagram-cpu ]]; then
+    onlyDiagramCpu=true
     shift
 fi
 build=$(realpath "${1:-$root/build}")
@@ -38,7 +46,7 @@ unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 missed=0
 
-if [[ $onlyWindowCpu == false ]]; then
+if [[ $onlyWindowCpu == false && $onlyDiagramCpu == false ]]; then
 echo "== Drawing cost on a virtual clock: twin-paradox-bench"
 "$build/twin-paradox-bench"
 echo
@@ -157,7 +165,57 @@ window_cpu_beside_bare_loop() {
     fi
     echo
 }
+# The program's CPU over observation 1 with the diagram beside the picture, over
+# its CPU without, both running at once; each round swaps their X servers.
+window_cpu_with_diagram() {
+    local screen=$1 limit=$2
+    stop_x_session
+    local display server displays=() servers=()
+    x_screen=$screen start_another_x_session
+    displays+=("$display") servers+=("$server")
+    x_screen=$screen start_another_x_session
+    displays+=("$display") servers+=("$server")
+    local ratios=() withServer=() round plain shown p d line
+    echo "== CPU over observation 1 at $screen full screen, with the diagram beside the picture and without ($rounds rounds)"
+    for (( round = 1; round <= rounds; ++round )); do
+        p=$(( round % 2 )) d=$(( 1 - round % 2 ))
+        DISPLAY=${displays[$p]} "$build/twin-paradox-pace" --skip-second --x-server-pid "${servers[$p]}" \
+            >"$work/plain.out" &
+        plain=$!
+        DISPLAY=${displays[$d]} "$build/twin-paradox-pace" --skip-second --diagram --x-server-pid "${servers[$d]}" \
+            >"$work/diagram.out" &
+        shown=$!
+        wait "$plain" || true
+        wait "$shown" || true
+        line=$(awk '
+            /whole observation/ { wall[FILENAME] = $3 }
+            /CPU .* of one core; / { cpu[FILENAME] = $2 }
+            /X server meanwhile/ { server[FILENAME] = $5 }
+            END { d = ARGV[1]; p = ARGV[2]
+                  printf "%.4f %.4f", (cpu[d] / wall[d]) / (cpu[p] / wall[p]),
+                         ((cpu[d] + server[d]) / wall[d]) / ((cpu[p] + server[p]) / wall[p]) }' \
+            "$work/diagram.out" "$work/plain.out")
+        read -r ratio ratioWithServer <<<"$line"
+        echo "round $round: without: $(grep -m1 'CPU .* of one core; ' "$work/plain.out" | sed 's/^ *//')"
+        echo "         with:    $(grep -m1 'CPU .* of one core; ' "$work/diagram.out" | sed 's/^ *//')"
+        echo "         with / without $ratio, with each side's X server $ratioWithServer"
+        ratios+=("$ratio")
+        withServer+=("$ratioWithServer")
+    done
+    local range serverRange verdict
+    range=$(printf '%s\n' "${ratios[@]}" | sort -g | sed -n '1p;$p' | paste -sd' ')
+    serverRange=$(printf '%s\n' "${withServer[@]}" | sort -g | sed -n '1p;$p' | paste -sd' ')
+    verdict=$(awk -v high="${range##* }" -v limit="$limit" 'BEGIN { print (high <= limit) ? "met" : "MISSED" }')
+    echo "with the diagram / without: ${range% *} to ${range##* }: $verdict (at most $limit)"
+    echo "with each side's X server: ${serverRange% *} to ${serverRange##* }"
+    [[ $verdict == met ]] || missed=1
+    echo
+}
+
+if [[ $onlyDiagramCpu == false ]]; then
 window_cpu_beside_bare_loop 1280x1024x24 0.15 0.20
 window_cpu_beside_bare_loop 1024x768x24 0.25 ""
+fi
+window_cpu_with_diagram 1920x1080x24 1.5
 
 exit "$missed"

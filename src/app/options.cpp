@@ -21,6 +21,11 @@ std::string takePresenter(std::string_view, ProgramOptions& options) {
     return {};
 }
 
+std::string takeDiagram(std::string_view, ProgramOptions& options) {
+    options.diagram = true;
+    return {};
+}
+
 // Checked as the speed prompt checks a typed line.
 std::string takeSpeed(std::string_view text, ProgramOptions& options) {
     // The prompt reads a blank line as 0; here it is a value left out.
@@ -51,6 +56,10 @@ constexpr std::array definitions{
     OptionDefinition{presenterName, "",
                      "presenter mode: pause, step, jump and slow down the observations; H shows the keys",
                      takePresenter},
+    OptionDefinition{"diagram", "",
+                     "show the spacetime diagram of the trip beside the picture, in step with it (D in presenter "
+                     "mode shows or hides it)",
+                     takeDiagram},
 };
 
 // Fields that only the page itself reads (touch: its touch controls from the start).

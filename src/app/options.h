@@ -16,6 +16,8 @@ struct ProgramOptions {
     ScaleMode scale = ScaleMode::automatic;
     // During the observations the keys pause, step, seek and change the playback speed.
     bool presenter = false;
+    // The spacetime diagram of the trip beside the picture, in step with it (presenter mode: shown at first; D toggles).
+    bool diagram = false;
 };
 
 // One option of the program, shared by the desktop's command line and the page address.

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <utility>
 
 #include "app/intro_pages.h"
 #include "screen/picture_saver.h"
+#include "presenter/diagram_beside.h"
 #include "presenter/playback.h"
 #include "app/title_block.h"
 #include "model/scene_state.h"
@@ -68,16 +70,16 @@ namespace {
 // Presenter mode's S without a place for pictures.
 class NoPictureSaver : public PictureSaver {
 public:
-    std::string save(const Raster&, const std::function<std::string(int)>&) override {
+    std::string save(const Raster&, const SidePicture*, const std::function<std::string(int)>&) override {
         return "Not saved: no place for pictures";
     }
 };
 
 // Presenter mode's observations and final prompt, whose presenter keys lead
 // back into the pictures or show a panel, and ask again.
-FinalAnswer presentAndAsk(SceneState& state, Screen& screen, PictureSaver* pictures) {
+FinalAnswer presentAndAsk(SceneState& state, Screen& screen, PictureSaver* pictures, DiagramBeside* diagram) {
     NoPictureSaver nowhere;
-    Presentation shown(state, screen, pictures ? *pictures : nowhere, [&screen] { showIntroPages(screen); });
+    Presentation shown(state, screen, pictures ? *pictures : nowhere, [&screen] { showIntroPages(screen); }, diagram);
     shown.play();
     const StageScope waiting(screen, ProgramStage::FinalPrompt);
     for (;;) {
@@ -89,16 +91,40 @@ FinalAnswer presentAndAsk(SceneState& state, Screen& screen, PictureSaver* pictu
     }
 }
 
+// Observation 1, the pause and observation 2, with the diagram beside them in step when there is one.
+void observe(SceneState& state, Screen& screen, DiagramBeside* diagram) {
+    if (!diagram) {
+        runObservationSequence(state, screen);
+        return;
+    }
+    DiagramFeed feed(diagram->diagram, state, screen);
+    runObservationSequence(state, screen, feed.listener());
+}
+
 // Observation 1, the pause, observation 2 and the final prompt; in presenter
 // mode played under the presenter's keys.
-FinalAnswer observeAndAsk(SceneState& state, Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
-    if (options.presenter) return presentAndAsk(state, screen, pictures);
-    runObservationSequence(state, screen);
+FinalAnswer observeAndAsk(SceneState& state, Screen& screen, const ProgramOptions& options, PictureSaver* pictures,
+                          DiagramBeside* diagram) {
+    if (options.presenter) return presentAndAsk(state, screen, pictures, diagram);
+    observe(state, screen, diagram);
     return finalPrompt(state, screen);
+}
+
+// The diagram of a new speed's trip; outside presenter mode, shown beside the picture from now on.
+void startDiagram(const SceneState& state, Screen& screen, const ProgramOptions& options, DiagramBeside* diagram) {
+    if (!diagram) return;
+    diagram->diagram.startTrip(state);
+    if (!options.presenter) screen.platform.setSidePicture(diagram);
 }
 
 [[noreturn]] void playProgram(Screen& screen, const ProgramOptions& options, PictureSaver* pictures) {
     SceneState state;
+    // Presenter mode has the diagram at hand for D, shown at first with --diagram.
+    std::unique_ptr<DiagramBeside> diagram;
+    if (options.diagram || options.presenter) {
+        diagram = std::make_unique<DiagramBeside>();
+        diagram->shown = options.diagram;
+    }
     startUp(state, screen, options.speed ? Introduction::Skip : Introduction::Show);
     std::optional<float> givenSpeed = options.speed;
     for (;;) {
@@ -107,9 +133,10 @@ FinalAnswer observeAndAsk(SceneState& state, Screen& screen, const ProgramOption
         else
             promptSpeed(state, screen);
         deriveTrip(state);
+        startDiagram(state, screen, options, diagram.get());
         do {
             resetScene(state);
-        } while (observeAndAsk(state, screen, options, pictures) == FinalAnswer::Repeat);
+        } while (observeAndAsk(state, screen, options, pictures, diagram.get()) == FinalAnswer::Repeat);
     }
 }
 }  // namespace

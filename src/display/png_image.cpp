@@ -120,22 +120,16 @@ bool decode(std::FILE* file, Decoded& out, ErrorText& error) {
 }
 }  // namespace
 
-void writePng(const Raster& raster, const std::string& path) { writePng(raster, path, Raster::width, Raster::height); }
-
-void writePng(const Raster& raster, const std::string& path, int width, int height) {
-    if (width < 1 || width > Raster::width || height < 1 || height > Raster::height)
-        throw PngError(path + ": no " + std::to_string(width) + " x " + std::to_string(height) + " part of the screen");
-    writeIndexedPng(raster.row(0), width, height, Raster::width, path);
-}
-
-void writeIndexedPng(const std::uint8_t* pixels, int width, int height, int rowStride, const std::string& path) {
+namespace {
+template <typename RowOf>
+void writeIndices(RowOf rowOf, const std::string& path, int width, int height) {
     const int bytesPerRow = (width + 1) / 2;
     std::vector<png_byte> packed(static_cast<std::size_t>(bytesPerRow) * static_cast<std::size_t>(height));
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         png_bytep row = &packed[static_cast<std::size_t>(y * bytesPerRow)];
         rows[static_cast<std::size_t>(y)] = row;
-        const std::uint8_t* colours = pixels + static_cast<std::ptrdiff_t>(y) * rowStride;
+        const std::uint8_t* colours = rowOf(y);
         for (int x = 0; x < width; x += 2) {
             const int right = x + 1 < width ? colours[x + 1] & 15 : 0;
             row[x / 2] = static_cast<png_byte>((colours[x] & 15) << 4 | right);
@@ -148,6 +142,23 @@ void writeIndexedPng(const std::uint8_t* pixels, int width, int height, int rowS
     ErrorText error;
     if (!encode(file.get(), width, height, rows.data(), colours.data(), error)) throw PngError(path + ": " + error.text);
     file.close();
+}
+}  // namespace
+
+void writePng(const Raster& raster, const std::string& path) { writePng(raster, path, Raster::width, Raster::height); }
+
+void writePng(const Raster& raster, const std::string& path, int width, int height) {
+    if (width < 1 || width > Raster::width || height < 1 || height > Raster::height)
+        throw PngError(path + ": no " + std::to_string(width) + " x " + std::to_string(height) + " part of the screen");
+    writeIndices([&](int y) { return raster.row(y); }, path, width, height);
+}
+
+void writePng(const CombinedPicture& picture, const std::string& path) {
+    writeIndices([&](int y) { return picture.row(y); }, path, picture.width, picture.height);
+}
+
+void writeIndexedPng(const std::uint8_t* pixels, int width, int height, int rowStride, const std::string& path) {
+    writeIndices([&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * rowStride; }, path, width, height);
 }
 
 std::vector<std::uint8_t> readIndexedPng(const std::string& path, int width, int height) {

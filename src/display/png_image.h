@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "display/combined_picture.h"
 #include "screen/raster.h"
 
 struct PngError : std::runtime_error {
@@ -16,6 +17,8 @@ struct PngError : std::runtime_error {
 void writePng(const Raster& raster, const std::string& path);
 // The same for the raster's top-left `width` x `height` pixels.
 void writePng(const Raster& raster, const std::string& path, int width, int height);
+// The same for a picture of any size, as the raster with a picture beside it.
+void writePng(const CombinedPicture& picture, const std::string& path);
 
 // The same for any picture of colour indices, `width` x `height`, its rows `rowStride` apart.
 void writeIndexedPng(const std::uint8_t* pixels, int width, int height, int rowStride, const std::string& path);

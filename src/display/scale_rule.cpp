@@ -17,10 +17,10 @@ PictureRect centred(int outputWidth, int outputHeight, int width, int height) {
 }
 
 // The largest scale that fits, rounded to whole output pixels.
-PictureRect fitted(int outputWidth, int outputHeight) {
-    const double scale = std::min(static_cast<double>(outputWidth) / Raster::width,
+PictureRect fitted(int outputWidth, int outputHeight, int pictureWidth) {
+    const double scale = std::min(static_cast<double>(outputWidth) / pictureWidth,
                                   static_cast<double>(outputHeight) / Raster::height);
-    return centred(outputWidth, outputHeight, static_cast<int>(std::lround(Raster::width * scale)),
+    return centred(outputWidth, outputHeight, static_cast<int>(std::lround(pictureWidth * scale)),
                    static_cast<int>(std::lround(Raster::height * scale)));
 }
 }  // namespace
@@ -32,19 +32,25 @@ std::optional<ScaleMode> scaleModeNamed(std::string_view name) {
     return std::nullopt;
 }
 
-PictureRect picturePlacement(int outputWidth, int outputHeight, ScaleMode mode) {
-    const int whole = std::min(outputWidth / Raster::width, outputHeight / Raster::height);
+PictureRect picturePlacement(int outputWidth, int outputHeight, ScaleMode mode, int pictureWidth) {
+    const int whole = std::min(outputWidth / pictureWidth, outputHeight / Raster::height);
     if (mode == ScaleMode::fit || whole < 1) {
         // Below 1 even the integer mode shrinks the picture to fit, as before.
         if (mode == ScaleMode::integer && whole < 1) {
-            const double fraction = std::min(static_cast<double>(outputWidth) / Raster::width,
+            const double fraction = std::min(static_cast<double>(outputWidth) / pictureWidth,
                                              static_cast<double>(outputHeight) / Raster::height);
-            return centred(outputWidth, outputHeight, static_cast<int>(Raster::width * fraction),
+            return centred(outputWidth, outputHeight, static_cast<int>(pictureWidth * fraction),
                            static_cast<int>(Raster::height * fraction));
         }
-        return fitted(outputWidth, outputHeight);
+        return fitted(outputWidth, outputHeight, pictureWidth);
     }
     const bool fillsHeight = Raster::height * whole >= smallestFilledHeight * outputHeight;
-    if (mode == ScaleMode::automatic && !fillsHeight) return fitted(outputWidth, outputHeight);
-    return centred(outputWidth, outputHeight, Raster::width * whole, Raster::height * whole);
+    if (mode == ScaleMode::automatic && !fillsHeight) return fitted(outputWidth, outputHeight, pictureWidth);
+    return centred(outputWidth, outputHeight, pictureWidth * whole, Raster::height * whole);
+}
+
+SplitPlacement splitPlacement(const PictureRect& both, int sideWidth) {
+    const int side = static_cast<int>(std::lround(static_cast<double>(both.width) * sideWidth /
+                                                  (Raster::width + sideWidth)));
+    return {{both.x, both.y, both.width - side, both.height}, {both.x + both.width - side, both.y, side, both.height}};
 }

@@ -8,7 +8,11 @@ void ScaledView::setMode(ScaleMode mode) {
 }
 
 void ScaledView::fit(int outputWidth, int outputHeight, PixelFormat format) {
-    placed_ = picturePlacement(outputWidth, outputHeight, mode_);
+    fitTo(picturePlacement(outputWidth, outputHeight, mode_), format);
+}
+
+void ScaledView::fitTo(const PictureRect& placed, PixelFormat format) {
+    placed_ = placed;
     scaler_.emplace(placed_.width, placed_.height, format);
     taken_.clear();
 }

@@ -24,6 +24,8 @@ public:
     // the output's format to it; what was taken in and not yet drawn is dropped,
     // as the whole picture is drawn anew (drawAll).
     void fit(int outputWidth, int outputHeight, PixelFormat format);
+    // The same for a place chosen by the caller, as when a picture stands beside this one.
+    void fitTo(const PictureRect& placed, PixelFormat format);
     bool fitted() const { return scaler_.has_value(); }
     // Where the picture lies on the output.
     const PictureRect& placed() const { return placed_; }

@@ -51,10 +51,13 @@ std::vector<ControlLine> makeTable() {
         {"L", "show / hide the legend of the picture",
          {{"l", Control::ToggleLegend}, {"L", Control::ToggleLegend}},
          {}},
+        {"D", "show / hide the spacetime diagram",
+         {{"d", Control::ToggleDiagram}, {"D", Control::ToggleDiagram}},
+         {}},
         {"Alt+Enter", "full screen / window", {}, {}},
         {"At the end:", "SPACE ends, ENTER asks for a speed,", {}, {}},
         {"", "Left, Page Up, Home go back (paused),", {}, {}},
-        {"", "H, I, L as here; a key of no control repeats", {}, {}},
+        {"", "H, I, L, D as here; any other key repeats", {}, {}},
     };
 }
 }  // namespace

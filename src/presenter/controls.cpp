@@ -90,6 +90,7 @@ PlaybackState applyControl(const Timeline& timeline, PlaybackState state, Contro
             state.legendShown = !state.legendShown;
             state.helpShown = false;
             break;
+        case Control::ToggleDiagram: state.diagramShown = !state.diagramShown; break;
     }
     return state;
 }

@@ -28,6 +28,7 @@ enum class Control {
     Finish,
     ShowIntroduction,
     ToggleLegend,
+    ToggleDiagram,
 };
 
 enum class PlaybackSpeed { Quarter, Half, Normal, Double };
@@ -38,6 +39,7 @@ struct PlaybackState {
     PlaybackSpeed speed = PlaybackSpeed::Normal;
     bool helpShown = false;
     bool legendShown = false;  // the legend and the help share one panel: one at a time
+    bool diagramShown = false;  // the spacetime diagram beside the picture
     bool finished = false;  // leave for the final prompt
 };
 

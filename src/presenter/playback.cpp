@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen/picture_saver.h"
+#include "presenter/diagram_beside.h"
 #include "presenter/controls.h"
 #include "presenter/control_table.h"
 #include "presenter/legend.h"
@@ -33,8 +34,10 @@ std::vector<std::string> panelLines(const PlaybackState& play) {
 
 class Presentation::Playback {
 public:
-    Playback(SceneState& state, Screen& screen, PictureSaver& saver, std::function<void()> showIntroduction)
-        : state_(state), screen_(screen), saver_(saver), showIntroduction_(std::move(showIntroduction)) {}
+    Playback(SceneState& state, Screen& screen, PictureSaver& saver, std::function<void()> showIntroduction,
+             DiagramBeside* diagram)
+        : state_(state), screen_(screen), saver_(saver), showIntroduction_(std::move(showIntroduction)),
+          diagram_(diagram) {}
 
     void play() {
         const StageScope presenting(screen_, ProgramStage::Presenting);
@@ -42,7 +45,9 @@ public:
         cursor_.emplace(recording_->pictures);
         const Ticks now = screen_.platform.now();
         hintUntil_ = now + hintShownFor;
-        run(PlaybackState{}, now + hintShownFor);
+        PlaybackState start;
+        start.diagramShown = diagram_ && diagram_->shown;
+        run(start, now + hintShownFor);
     }
 
     bool takeFinalPromptKey(const std::string& key) {
@@ -56,6 +61,12 @@ public:
             case Control::ToggleLegend:
                 play_ = applyControl(recording_->timeline, play_, *control);
                 showPromptPanel();
+                break;
+            case Control::ToggleDiagram:
+                play_ = applyControl(recording_->timeline, play_, *control);
+                showDiagramOf(recording_->endState, recording_->diagramSources.back().moment);
+                screen_.platform.present(screen_.raster);
+                screen_.raster.clearDirty();
                 break;
             case Control::ShowIntroduction:
                 showIntroduction();
@@ -173,8 +184,31 @@ private:
         const TimelineEntry& entry = recording_->timeline[play_.picture];
         cursor_->seek(play_.picture);
         copyChangedRows(cursor_->picture(), *toSave_);
+        showRecordedDiagram();
         const float beta = state_.beta;
-        message_ = saver_.save(*toSave_, [&](int attempt) { return pictureFileName(beta, entry, attempt); });
+        message_ = saver_.save(*toSave_, play_.diagramShown ? diagram_ : nullptr,
+                               [&](int attempt) { return pictureFileName(beta, entry, attempt); });
+    }
+
+    // Shows the diagram beside the picture, or not, as the playback state says;
+    // drawn from `state` at `moment` when shown.
+    void showDiagramOf(const SceneState& state, DiagramMoment moment) {
+        if (!diagram_) {
+            play_.diagramShown = false;
+            return;
+        }
+        if (play_.diagramShown) diagram_->diagram.showPicture(state, moment);
+        if (diagram_->shown != play_.diagramShown || !sideSet_) {
+            diagram_->shown = play_.diagramShown;
+            sideSet_ = true;
+            screen_.platform.setSidePicture(diagram_->shown ? diagram_ : nullptr);
+        }
+    }
+
+    // The diagram of the picture the playback is at.
+    void showRecordedDiagram() {
+        const PresenterRecording::DiagramSource& source = recording_->diagramSources[play_.picture];
+        showDiagramOf(source.state, source.moment);
     }
 
     // The introduction's pages over the picture, which the next show puts back.
@@ -205,6 +239,7 @@ private:
         overlay.statusFadesAt = play_.paused ? forever : statusUntil_;
         overlay.help = panelLines(play_);
         screen_.platform.setOverlay(overlay);
+        showRecordedDiagram();
         screen_.platform.present(screen_.raster);
         screen_.raster.clearDirty();
     }
@@ -213,6 +248,7 @@ private:
     void handOver() {
         screen_.platform.setOverlay(ScreenOverlay{});
         copyChangedRows(recording_->endPicture, screen_.raster);
+        showDiagramOf(recording_->endState, recording_->diagramSources.back().moment);
         screen_.drawing() = recording_->endDrawing;
         screen_.frameDeadline.reset();
         state_ = recording_->endState;
@@ -225,6 +261,8 @@ private:
     Screen& screen_;
     PictureSaver& saver_;
     std::function<void()> showIntroduction_;
+    DiagramBeside* diagram_;  // none: D does nothing
+    bool sideSet_ = false;    // the platform was told whether the diagram is shown
     std::unique_ptr<PresenterRecording> recording_;
     std::optional<PictureStore::Cursor> cursor_;  // in the recording, once made
     PlaybackState play_;
@@ -237,8 +275,8 @@ private:
 };
 
 Presentation::Presentation(SceneState& state, Screen& screen, PictureSaver& saver,
-                           std::function<void()> showIntroduction)
-    : playback_(std::make_unique<Playback>(state, screen, saver, std::move(showIntroduction))) {}
+                           std::function<void()> showIntroduction, DiagramBeside* diagram)
+    : playback_(std::make_unique<Playback>(state, screen, saver, std::move(showIntroduction), diagram)) {}
 
 Presentation::~Presentation() = default;
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+class DiagramBeside;
 class PictureSaver;
 class Screen;
 struct SceneState;
@@ -12,8 +13,12 @@ struct SceneState;
 // It lasts through the final prompt, whose keys may lead back into the pictures.
 class Presentation {
 public:
-    // `showIntroduction` shows the introduction pages on the screen (I).
-    Presentation(SceneState& state, Screen& screen, PictureSaver& saver, std::function<void()> showIntroduction);
+    // `showIntroduction` shows the introduction pages on the screen (I). D
+    // shows or hides `diagram` beside the picture, in step with it (its `shown`
+    // says whether it is shown at first, and keeps the answer); none: D does nothing.
+    // The diagram's trip is started already.
+    Presentation(SceneState& state, Screen& screen, PictureSaver& saver, std::function<void()> showIntroduction,
+                 DiagramBeside* diagram = nullptr);
     ~Presentation();
     Presentation(const Presentation&) = delete;
     Presentation& operator=(const Presentation&) = delete;
@@ -25,7 +30,7 @@ public:
 
     // What a key polled at the final prompt does there: Left, Page Up and Home
     // go back into observation 2, paused, and return as play() does; H and L
-    // show or hide their panel; I shows the introduction and puts the end back.
+    // show or hide their panel; D the diagram; I shows the introduction and puts the end back.
     // Other presenter keys do nothing there. False for a key of no control,
     // which the prompt answers itself.
     bool takeFinalPromptKey(const std::string& key);

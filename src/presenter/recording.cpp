@@ -30,6 +30,7 @@ public:
     void presented(const Raster& raster) {
         finishPicture();
         recording_.pictures.append(raster.pixels(), raster.dirtyRows());
+        recording_.diagramSources.push_back({state_, DiagramMoment{observation_, phase_}});
         pending_ = true;
         pendingStart_ = platform_.now();
         pendingEntry_.observation = observation_;

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <vector>
 
+#include "diagram/diagram.h"
 #include "presenter/picture_store.h"
 #include "presenter/timeline.h"
 #include "model/scene_state.h"
@@ -9,8 +11,15 @@
 // Observation 1, the pause and observation 2 as the default mode presents
 // them with no key pressed, and what they leave behind for the final prompt.
 struct PresenterRecording {
+    // What the diagram beside a picture is drawn from: the state at its present and the part of the run.
+    struct DiagramSource {
+        SceneState state;
+        DiagramMoment moment;
+    };
+
     Timeline timeline;
     PictureStore pictures;
+    std::vector<DiagramSource> diagramSources;  // one for each picture, in the timeline's order
     SceneState endState;
     PictureStore::Pixels endPicture{};  // with observation 2's closing drawn, not yet presented
     DrawingState endDrawing;

@@ -4,6 +4,7 @@
 #include "screen/key_event.h"
 
 class Raster;
+class SidePicture;
 struct ScreenOverlay;
 
 // Monotonic time as the platform counts it.
@@ -29,6 +30,11 @@ public:
     // Presenter mode's status and help, shown from the next present on; drawn
     // on the screen only, never into the raster. Platforms without a place for it ignore it.
     virtual void setOverlay(const ScreenOverlay&) {}
+    // From the next present on, shows `side` beside the raster, the two fitted
+    // to the screen as one picture; null shows the raster alone. The platform
+    // sends what side->changed() names at each present and marks it shown.
+    // Platforms without a place for it ignore it.
+    virtual void setSidePicture(SidePicture*) {}
 };
 
 inline constexpr Ticks forever = Ticks::max();

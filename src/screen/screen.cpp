@@ -2,6 +2,7 @@
 
 void presentIfChanged(Screen& screen) {
     if (screen.raster.dirtyRows().empty()) return;
+    if (screen.onPresent) screen.onPresent();
     screen.platform.present(screen.raster);
     screen.raster.clearDirty();
 }

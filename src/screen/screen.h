@@ -59,6 +59,8 @@ public:
     std::optional<Ticks> frameDeadline;
     // Called at every frame pause, after the frame is presented; lets tests and tools see each frame.
     std::function<void()> onFramePause;
+    // Called just before the raster is presented; lets a picture shown beside it catch up with it.
+    std::function<void()> onPresent;
     // Called with every world point mapped to a pixel; lets tests see the coordinates the program draws at.
     std::function<void(float x, float y)> onWorldPoint;
     // Where the program waits for the user; set through StageScope.

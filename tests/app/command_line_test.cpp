@@ -21,7 +21,18 @@ TEST(CommandLine, NoArgumentsRunAsBefore) {
     EXPECT_EQ(CommandLine::Action::Run, line.action);
     EXPECT_FALSE(line.options.window);
     EXPECT_FALSE(line.options.speed.has_value());
+    EXPECT_FALSE(line.options.diagram);
     EXPECT_EQ("", line.text);
+}
+
+TEST(CommandLine, DiagramAsksForTheDiagramBesideThePictureAndTakesNoValue) {
+    const CommandLine line = parsed({"--diagram", "--presenter"});
+    EXPECT_EQ(CommandLine::Action::Run, line.action);
+    EXPECT_TRUE(line.options.diagram);
+    EXPECT_TRUE(line.options.presenter);
+    EXPECT_NE(std::string::npos, parsed({"--help"}).text.find("--diagram"));
+    EXPECT_EQ("twin-paradox: --diagram takes no value (see --help)", parsed({"--diagram=1"}).text);
+    EXPECT_EQ("twin-paradox: --diagram is given more than once (see --help)", parsed({"--diagram", "--diagram"}).text);
 }
 
 TEST(CommandLine, HelpListsEveryOption) {

@@ -29,7 +29,10 @@ TEST(PageAddress, FieldsAreTheCommandLineOptions) {
         ASSERT_EQ(CommandLine::Action::Run, line.action) << c.query << ": " << line.text;
         EXPECT_EQ(c.window, line.options.window) << c.query;
         EXPECT_EQ(c.speed, line.options.speed.value_or(-1)) << c.query;
+        EXPECT_FALSE(line.options.diagram) << c.query;
     }
+    EXPECT_TRUE(parsePageQuery("?diagram&speed=0.5").options.diagram);
+    EXPECT_EQ("twin-paradox: diagram takes no value", parsePageQuery("?diagram=1").text);
 }
 
 TEST(PageAddress, RefusedFieldsAreOneLineNamingThem) {

@@ -53,3 +53,27 @@ TEST(ScaleRule, PlacesThePictureByModeCentredOnBlack) {
         EXPECT_EQ(placed.height, c.placed.height);
     }
 }
+
+TEST(ScaleRule, PlacesThePictureWithOneBesideItAsOnePictureAndSplitsItByWidth) {
+    struct Case {
+        int width, height;
+        ScaleMode mode;
+        PictureRect raster, side;
+    };
+    const std::vector<Case> cases = {
+        // 960 x 480 at scale 2 fills 89 % of 1080 rows: crisp.
+        {1920, 1080, ScaleMode::automatic, {0, 60, 1280, 960}, {1280, 60, 640, 960}},
+        {1920, 1080, ScaleMode::integer, {0, 60, 1280, 960}, {1280, 60, 640, 960}},
+        // At 1280 x 1024 a whole scale of 1 leaves most of the height black: the sharp fit.
+        {1280, 1024, ScaleMode::automatic, {0, 192, 853, 640}, {853, 192, 427, 640}},
+        {1280, 1024, ScaleMode::integer, {160, 272, 640, 480}, {800, 272, 320, 480}},
+        {1024, 768, ScaleMode::fit, {0, 128, 683, 512}, {683, 128, 341, 512}},
+        {960, 480, ScaleMode::automatic, {0, 0, 640, 480}, {640, 0, 320, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " mode " << static_cast<int>(c.mode));
+        const SplitPlacement split = splitPlacement(picturePlacement(c.width, c.height, c.mode, 960), 320);
+        EXPECT_EQ(c.raster, split.raster);
+        EXPECT_EQ(c.side, split.side);
+    }
+}

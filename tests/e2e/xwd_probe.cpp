@@ -297,11 +297,58 @@ bool statusBelowAllowed = false;
 // Reads the picture inside `area` (every k x k block one screen colour, black
 // around it) into `raster`; returns what is wrong, or empty text. With a
 // scale mode the picture is where the program's rule puts it.
+// With --side: the width of the picture beside the raster, and its pixels as read (in the left columns).
+int sideWidth = 0;
+Raster sidePixels;
+
+// Reads `width` x 480 solid blocks of scale x scale from (left, top) into the raster's left columns.
+std::string readBlocks(const Screenshot& shot, int left, int top, int scale, int width, Raster& into) {
+    for (int py = 0; py < Raster::height; ++py)
+        for (int px = 0; px < width; ++px) {
+            const int x0 = left + px * scale;
+            const int y0 = top + py * scale;
+            const std::uint32_t rgb = shot.rgb(x0, y0);
+            const std::optional<std::uint8_t> colour = colourOf(shot, rgb);
+            const auto where = [&] { return "pixel (" + std::to_string(px) + ", " + std::to_string(py) + ")"; };
+            if (!colour) return where() + " is " + hex(rgb) + ", not one of the 16 colours";
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                    if (shot.rgb(x0 + dx, y0 + dy) != rgb)
+                        return where() + " is not one solid block of " + std::to_string(scale) + "x" + std::to_string(scale);
+            into.set(px, py, *colour);
+        }
+    return {};
+}
+
+// The raster and the picture beside it, placed as one by the rule at a whole-number scale, black around them.
+std::string extractBeside(const Screenshot& shot, Rect area, ScaleMode mode, Raster& raster) {
+    const PictureRect both = picturePlacement(area.w, area.h, mode, Raster::width + sideWidth);
+    const SplitPlacement split = splitPlacement(both, sideWidth);
+    if (split.raster.width % Raster::width != 0 || split.raster.height != split.raster.width / Raster::width * Raster::height)
+        return "the picture and the one beside it are not at a whole-number scale in " + std::to_string(area.w) + "x" +
+               std::to_string(area.h);
+    const int scale = split.raster.width / Raster::width;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const bool inside = x >= area.x + both.x && x < area.x + both.x + both.width && y >= area.y + both.y &&
+                                y < area.y + both.y + both.height;
+            if (!inside && shot.rgb(x, y) != 0)
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") around the pictures is " +
+                       hex(shot.rgb(x, y)) + ", not black";
+        }
+    const std::string problem = readBlocks(shot, area.x + split.raster.x, area.y + split.raster.y, scale, Raster::width, raster);
+    if (!problem.empty()) return "raster " + problem;
+    const std::string sideProblem =
+        readBlocks(shot, area.x + split.side.x, area.y + split.side.y, scale, sideWidth, sidePixels);
+    return sideProblem.empty() ? sideProblem : "side picture " + sideProblem;
+}
+
 std::string extract(const Screenshot& shot, Rect area, std::optional<ScaleMode> mode, Raster& raster) {
     if (area.x < 0 || area.y < 0 || area.w < 1 || area.h < 1 || area.x + area.w > shot.width ||
         area.y + area.h > shot.height)
         return "the area is not inside the screenshot";
     int scale = std::min(area.w / Raster::width, area.h / Raster::height);
+    if (mode && sideWidth > 0) return extractBeside(shot, area, *mode, raster);
     if (mode) {
         const PictureRect placed = picturePlacement(area.w, area.h, *mode);
         if (placed.width % Raster::width != 0 || placed.height != placed.width / Raster::width * Raster::height)
@@ -370,7 +417,8 @@ int number(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) Screenshot::fail("usage: xwd_probe SHOT.xwd [--window X Y W H] [--png OUT.png] CHECK...");
+    if (argc < 2)
+        Screenshot::fail("usage: xwd_probe SHOT.xwd [--window X Y W H] [--side WIDTH] [--png OUT.png] CHECK...");
     const Screenshot shot(argv[1]);
     Rect area{0, 0, shot.width, shot.height};
     bool window = false;
@@ -389,6 +437,8 @@ int main(int argc, char** argv) {
         } else if (option == "--scale" && i + 1 < argc) {
             mode = scaleModeNamed(argv[++i]);
             if (!mode) Screenshot::fail(std::string("not a scale mode: ") + argv[i]);
+        } else if (option == "--side" && i + 1 < argc) {
+            sideWidth = number(argv[++i]);
         } else if (option == "--png" && i + 1 < argc) {
             pngPath = argv[++i];
         } else if (option == "--status-below") {
@@ -484,6 +534,26 @@ int main(int argc, char** argv) {
                     if (raster.at(x, y) != reference.at(x, y) && differing++ == 0)
                         std::cout << "pixel (" << x << ", " << y << ") is colour " << int{raster.at(x, y)} << ", not "
                                   << int{reference.at(x, y)} << " as in " << argv[i + 1];
+            if (differing) {
+                std::cout << " (" << differing << " pixels differ)\n";
+                return 1;
+            }
+            i += 2;
+        } else if (check == "side-matches" && i + 1 < argc) {
+            // The reference holds the side picture in its left columns.
+            if (sideWidth <= 0) Screenshot::fail("side-matches needs --side");
+            Raster reference;
+            try {
+                reference = readPng(argv[i + 1]);
+            } catch (const PngError& error) {
+                Screenshot::fail(error.what());
+            }
+            int differing = 0;
+            for (int y = 0; y < Raster::height; ++y)
+                for (int x = 0; x < sideWidth; ++x)
+                    if (sidePixels.at(x, y) != reference.at(x, y) && differing++ == 0)
+                        std::cout << "side pixel (" << x << ", " << y << ") is colour " << int{sidePixels.at(x, y)}
+                                  << ", not " << int{reference.at(x, y)} << " as in " << argv[i + 1];
             if (differing) {
                 std::cout << " (" << differing << " pixels differ)\n";
                 return 1;

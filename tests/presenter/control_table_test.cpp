@@ -24,10 +24,11 @@ TEST(ControlTable, HelpListsEveryLineWithWhatItsKeysDoInOneColumn) {
         "] / [             turn-around: momentary speed 0.1c on / back",
         "I                 the introduction again, then back here",
         "L                 show / hide the legend of the picture",
+        "D                 show / hide the spacetime diagram",
         "Alt+Enter         full screen / window",
         "At the end:       SPACE ends, ENTER asks for a speed,",
         "                  Left, Page Up, Home go back (paused),",
-        "                  H, I, L as here; a key of no control repeats",
+        "                  H, I, L, D as here; any other key repeats",
     };
     EXPECT_EQ(expected, helpLines());
 }

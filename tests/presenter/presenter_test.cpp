@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen/picture_saver.h"
+#include "display/combined_picture.h"
 #include "display/overlay_image.h"
 #include "presenter/control_table.h"
 #include "presenter/controls.h"
@@ -37,16 +38,19 @@ struct Shown {
 
 class SavedPictures : public PictureSaver {
 public:
-    std::string save(const Raster& raster, const std::function<std::string(int)>& nameForAttempt) override {
+    std::string save(const Raster& raster, const SidePicture* beside,
+                     const std::function<std::string(int)>& nameForAttempt) override {
         if (!failWith.empty()) return failWith;
         int attempt = 1;
         while (files.count(nameForAttempt(attempt))) ++attempt;
         files.emplace(nameForAttempt(attempt), raster);
+        combined.emplace(nameForAttempt(attempt), combinedPicture(raster, beside));
         order.push_back(nameForAttempt(attempt));
         if (duringSave) std::exchange(duringSave, {})();
         return "Saved " + nameForAttempt(attempt);
     }
     std::map<std::string, Raster> files;
+    std::map<std::string, CombinedPicture> combined;  // the same with the picture beside it, if any
     std::vector<std::string> order;  // the names as saved
     std::string failWith;
     std::function<void()> duringSave;  // once, as the first save runs

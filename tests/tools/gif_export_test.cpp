@@ -25,7 +25,10 @@
 #include "app/program.h"
 #include "gif_export/gif_writer.h"
 #include "platform/scripted/scripted_run.h"
+#include "presenter/diagram_beside.h"
+#include "scene/observation_sequence.h"
 #include "support/cells.h"
+#include "support/harness.h"
 #include "tools/gif_decoding.h"
 
 namespace fs = std::filesystem;
@@ -71,10 +74,9 @@ Outcome runTool(const std::vector<std::string>& arguments) {
 }
 
 // A fingerprint of one picture, eight pixels at a time in four independent lanes.
-std::uint64_t pictureHash(const Raster& picture) {
+std::uint64_t pictureHash(const std::uint8_t* pixels, std::size_t size) {
     std::uint64_t lanes[4] = {14695981039346656037ull, 1, 2, 3};
-    const std::uint8_t* pixels = picture.pixels().data();
-    for (std::size_t at = 0; at < picture.pixels().size(); at += sizeof lanes)
+    for (std::size_t at = 0; at < size; at += sizeof lanes)
         for (std::size_t lane = 0; lane < 4; ++lane) {
             std::uint64_t word = 0;
             std::memcpy(&word, pixels + at + 8 * lane, 8);
@@ -85,10 +87,15 @@ std::uint64_t pictureHash(const Raster& picture) {
     return hash;
 }
 
+std::uint64_t pictureHash(const Raster& picture) { return pictureHash(picture.pixels().data(), picture.pixels().size()); }
+std::uint64_t pictureHash(const GifPicture& picture) {
+    return pictureHash(picture.pixels().data(), picture.pixels().size());
+}
+
 // Frames as (picture fingerprint, delay), an equal picture lengthening the one before, as the GIF stores them.
 struct FingerprintSink : FrameSink {
     std::vector<std::pair<std::uint64_t, int>> frames;
-    void addFrame(const Raster& picture, int delay) override {
+    void addFrame(const GifPicture& picture, int delay) override {
         const std::uint64_t hash = pictureHash(picture);
         if (!frames.empty() && frames.back().first == hash)
             frames.back().second += delay;
@@ -524,9 +531,11 @@ TEST(GifExport, RefusalsSayWhatIsWrong) {
         {{"0.5\x01", "o.gif"}, "speed \"0.5\\x01\" is not a number"},
         {{"--scale=", "0.5", "o.gif"}, "--scale \"\" is not a whole number from 1 to 4"},
         {{"--from=x", "0.5", "o.gif"}, "--from \"x\" is not a number of seconds"},
-        {{"--fps=10", "0.5", "o.gif"}, "unknown option --fps; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--] BETA OUT.gif"},
+        {{"--fps=10", "0.5", "o.gif"}, "unknown option --fps; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--diagram] [--] BETA OUT.gif"},
         {{"--", "--help", "o.gif"}, "speed \"--help\" is not a number"},
-        {{"0.5", "--", "-", "o.gif"}, "expects a speed and an output file; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--] BETA OUT.gif"},
+        {{"--diagram=yes", "0.5", "o.gif"}, "--diagram takes no value"},
+        {{"--diagram", "--diagram", "0.5", "o.gif"}, "--diagram is given more than once"},
+        {{"0.5", "--", "-", "o.gif"}, "expects a speed and an output file; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--diagram] [--] BETA OUT.gif"},
     };
     const fs::path folder = freshFolder("refusals");
     for (const auto& c : cases) {
@@ -649,4 +658,91 @@ TEST(GifExport, ARunRemovesThePartialFilesOfEndedRunsForItsOutput) {
     expected.push_back("out.gif.partial-" + ended + "-folder");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, filesIn(folder));
+}
+
+namespace {
+// Frames as their fingerprints and delays, and the pictures themselves, an equal picture lengthening the one before.
+struct KeepingSink : FrameSink {
+    std::vector<std::pair<std::uint64_t, int>> frames;
+    std::vector<GifPicture> pictures;
+    void addFrame(const GifPicture& picture, int delay) override {
+        const std::uint64_t hash = pictureHash(picture);
+        if (!frames.empty() && frames.back().first == hash) {
+            frames.back().second += delay;
+            return;
+        }
+        frames.push_back({hash, delay});
+        pictures.push_back(picture);
+    }
+    void lengthenLastFrame(int hundredths) override { frames.back().second += hundredths; }
+};
+
+// Each picture of a run from the first frame of observation 1 on, with the
+// diagram that a diagram of its own, started afresh, draws of that picture's
+// state and part of the run; and the frames they make for a clip [from, to).
+struct PicturesWithDiagrams {
+    KeepingSink expected;
+
+    PicturesWithDiagrams(float beta, Ticks from, Ticks to) {
+        Harness h(beta);
+        FramePacer pacer(expected, from, to);
+        DiagramMoment moment;
+        RunListener listener;
+        listener.phaseBegins = [&](int observation, RunPhase phase) { moment = {observation, phase}; };
+        Ticks first{-1};
+        h.platform.onPresent = [&](const Raster& picture, Ticks at) {
+            if (first < Ticks(0)) first = at;
+            // Only the pictures about the clip need their diagram; no wait of the run is longer than this margin.
+            const Ticks since = at - first;
+            if (since + seconds(4) < from || since > to) return pacer.present(picture, at);
+            DiagramBeside beside;
+            beside.diagram.startTrip(h.state);
+            beside.diagram.showPicture(h.state, moment);
+            GifPicture both;
+            both.assign(picture, &beside);
+            pacer.present(both, at);
+        };
+        runObservationSequence(h.state, h.screen, listener);
+        pacer.finish(h.platform.now() + finalPictureHold);
+    }
+};
+}  // namespace
+
+// The frames are the program's pictures with the diagram of each beside it, 960 x 480.
+TEST(GifExport, WithTheDiagramEachFrameIsThePictureWithItsDiagramBesideIt) {
+    struct Clip {
+        const char* name;
+        const char* speed;
+        double from, to;
+    };
+    for (const Clip& c : {Clip{"Observation1TurnAround", "0.5", 16.0, 18.5}, Clip{"Observation2TurnAround", "0.8", 50.0, 52.0}}) {
+        const fs::path output = freshFolder(std::string("diagram-") + c.name) / "run.gif";
+        const Outcome o = runTool({"--diagram", "--from", std::to_string(c.from), "--to", std::to_string(c.to), c.speed,
+                                   output.string()});
+        ASSERT_EQ(0, o.status) << o.errors;
+        const DecodedGif gif = DecodedGif::fromFile(output.string());
+        ASSERT_TRUE(gif.ok());
+        ASSERT_EQ(960, gif.width()) << c.name;
+        ASSERT_EQ(480, gif.height()) << c.name;
+
+        const PicturesWithDiagrams program(std::stof(c.speed), seconds(c.from), seconds(c.to));
+        const auto& expected = program.expected.frames;
+        ASSERT_EQ(static_cast<int>(expected.size()), gif.frameCount()) << c.name;
+        int framesNotAsExpected = 0;
+        gif.play([&](int index, const std::vector<std::uint8_t>& canvas) {
+            const auto frame = static_cast<std::size_t>(index);
+            if (pictureHash(canvas.data(), canvas.size()) != expected[frame].first ||
+                gif.frame(index).delay != expected[frame].second)
+                ++framesNotAsExpected;
+            // A few frames pixel by pixel: the picture on the left, its diagram on the right.
+            if (index % 25 != 0) return;
+            const GifPicture& both = program.expected.pictures[frame];
+            int pixelsOff = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 960; ++x)
+                    if (canvas[static_cast<std::size_t>(y * 960 + x)] != both.at(x, y)) ++pixelsOff;
+            EXPECT_EQ(0, pixelsOff) << c.name << " frame " << index;
+        });
+        EXPECT_EQ(0, framesNotAsExpected) << c.name;
+    }
 }

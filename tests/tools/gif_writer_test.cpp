@@ -210,7 +210,7 @@ Raster numbered(int id) {
 
 struct RecordingSink : FrameSink {
     std::vector<std::pair<int, int>> frames;  // picture number, delay
-    void addFrame(const Raster& picture, int delay) override { frames.push_back({picture.at(0, 0), delay}); }
+    void addFrame(const GifPicture& picture, int delay) override { frames.push_back({picture.at(0, 0), delay}); }
     void lengthenLastFrame(int hundredths) override { frames.back().second += hundredths; }
 };
 

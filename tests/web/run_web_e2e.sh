@@ -38,6 +38,8 @@ fi
 "$here/in_chromium.sh" mode_link_e2e.mjs "$page" "$output"
 # The full screen button, the mode link and presenter mode's status, placed on four sizes of page.
 "$here/in_chromium.sh" page_controls_e2e.mjs "$page" "$output"
+# ?diagram: the diagram beside the picture, below it on an upright phone.
+"$here/in_chromium.sh" diagram_e2e.mjs "$page" "$output"
 # The shared key list through the page's key handling, with the browser's own key events.
 if [[ -n $keyLogPage ]]; then
   "$here/in_chromium.sh" key_list.mjs "$keyLogPage" "$keyList"

@@ -19,13 +19,14 @@
 #include "app/program.h"
 #include "model/trip.h"
 #include "app/version.h"
+#include "diagram/diagram.h"
 #include "gif_export/gif_writer.h"
 #include "gif_export/output_file.h"
 #include "platform/scripted/scripted_run.h"
 #include "screen/number_conversion.h"
 
 namespace {
-constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--] BETA OUT.gif";
+constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--diagram] [--] BETA OUT.gif";
 constexpr const char* helpDetails =
     "Records a run of the program at the speed BETA (0.1 to 0.9999, as typed at its prompt)\n"
     "on a virtual clock, from the first frame of observation 1 to the final prompt, as an\n"
@@ -35,6 +36,7 @@ constexpr const char* helpDetails =
     "  --scale N   each pixel as N x N pixels, 1 to 4 (default 1)\n"
     "  --from S    begin S seconds into the recording (default 0)\n"
     "  --to S      end S seconds into the recording (default: its end)\n"
+    "  --diagram   the spacetime diagram of the trip beside each picture (960 x 480)\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n";
 // Long after any run has reached its final prompt.
@@ -79,6 +81,7 @@ std::string secondsText(Ticks duration) {
 
 // Standard output as the output name.
 constexpr std::string_view standardOutput = "-";
+constexpr std::string_view diagramOption = "--diagram";
 // The argument after which every argument is the speed or the output name.
 constexpr std::string_view endOfOptions = "--";
 constexpr Ticks gifTimeUnit = Ticks(10'000'000);
@@ -110,7 +113,7 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        if (name != "--scale" && name != "--from" && name != "--to") {
+        if (name != "--scale" && name != "--from" && name != "--to" && name != diagramOption) {
             problem = "unknown option " + std::string(name) + "; " + usage;
             return {};
         }
@@ -119,6 +122,14 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
             return {};
         }
         given.push_back(name);
+        if (name == diagramOption) {
+            if (equals != std::string_view::npos) {
+                problem = std::string(diagramOption) + " takes no value";
+                return {};
+            }
+            options.diagram = true;
+            continue;
+        }
         if (equals == std::string_view::npos && i + 1 == arguments.size()) {
             problem = std::string(name) + " needs a value";
             return {};
@@ -184,20 +195,28 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
 }
 
 void recordRun(float beta, const std::function<void(const Raster&, Ticks)>& onPicture) {
+    recordRun(beta, false, [&](const Raster& picture, const SidePicture*, Ticks at) { onPicture(picture, at); });
+}
+
+void recordRun(float beta, bool diagram,
+               const std::function<void(const Raster&, const SidePicture* beside, Ticks)>& onPicture) {
     ScriptedRun run(typedSpeed(beta) + "\r");
     run.platform.keyAt(answerTime, " ");
     // Nothing between the speed entry and the first frame pause presents, so the
-    // picture presented just before that pause is the first of observation 1.
+    // picture presented just before that pause is the first of observation 1
+    // (and the diagram beside it has not changed since).
     bool recording = false;
     run.screen.onFramePause = [&] {
         if (recording) return;
         recording = true;
-        onPicture(run.platform.lastPresented, run.platform.now());
+        onPicture(run.platform.lastPresented, run.platform.side, run.platform.now());
     };
     run.platform.onPresent = [&](const Raster& picture, Ticks at) {
-        if (recording) onPicture(picture, at);
+        if (recording) onPicture(picture, run.platform.side, at);
     };
-    const std::optional<int> exitStatus = run.play([](Screen& screen) { runProgram(screen); });
+    ProgramOptions options;
+    options.diagram = diagram;
+    const std::optional<int> exitStatus = run.play([&](Screen& screen) { runProgram(screen, options); });
     if (recording && exitStatus == 0 && run.platform.now() == answerTime) return;
     throw std::runtime_error("the run did not end at its final prompt");
 }
@@ -219,13 +238,19 @@ std::string outputName(const ExportOptions& options) {
 // Records the run and writes the GIF to `out`; `summary` becomes the line that
 // says what was written. Returns the exit status.
 int writeGif(const ExportOptions& options, std::ostream& out, std::string& summary, std::ostream& errors) {
-    GifWriter writer(out, options.scale);
+    GifWriter writer(out, options.scale, Raster::width + (options.diagram ? Diagram::width : 0));
     FramePacer pacer(writer, options.from, options.to);
     Ticks first{-1}, last{0};
-    recordRun(options.beta, [&](const Raster& picture, Ticks at) {
+    GifPicture combined;
+    recordRun(options.beta, options.diagram, [&](const Raster& picture, const SidePicture* beside, Ticks at) {
         if (first < Ticks(0)) first = at;
         last = at;
-        pacer.present(picture, at);
+        if (!beside) {
+            pacer.present(picture, at);
+            return;
+        }
+        combined.assign(picture, beside);
+        pacer.present(combined, at);
     });
     const Ticks runEnd = last + finalPictureHold;
     const Ticks runLength = runEnd - first;

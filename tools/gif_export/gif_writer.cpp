@@ -23,14 +23,15 @@ int writeToStream(GifFileType* gif, const GifByteType* bytes, int length) {
 }
 
 // The smallest rectangle holding every pixel in which the pictures differ.
-GifWriter::Box changedRectangle(const Raster& before, const Raster& after) {
-    constexpr auto rowBytes = static_cast<std::size_t>(Raster::width);
+GifWriter::Box changedRectangle(const GifPicture& before, const GifPicture& after) {
+    const int width = after.width();
+    const auto rowBytes = static_cast<std::size_t>(width);
     int top = 0;
     while (top < Raster::height && std::memcmp(before.row(top), after.row(top), rowBytes) == 0) ++top;
     if (top == Raster::height) return {};
     int bottom = Raster::height - 1;
     while (std::memcmp(before.row(bottom), after.row(bottom), rowBytes) == 0) --bottom;
-    int left = Raster::width, right = -1;
+    int left = width, right = -1;
     for (int y = top; y <= bottom; ++y) {
         const std::uint8_t* a = before.row(y);
         const std::uint8_t* b = after.row(y);
@@ -39,7 +40,7 @@ GifWriter::Box changedRectangle(const Raster& before, const Raster& after) {
                 left = x;
                 break;
             }
-        for (int x = Raster::width - 1; x > right; --x)
+        for (int x = width - 1; x > right; --x)
             if (a[x] != b[x]) {
                 right = x;
                 break;
@@ -49,7 +50,7 @@ GifWriter::Box changedRectangle(const Raster& before, const Raster& after) {
 }
 
 // A colour that no pixel of the rectangle uses, or NO_TRANSPARENT_COLOR when it holds all 16.
-int unusedColour(const Raster& picture, const GifWriter::Box& box) {
+int unusedColour(const GifPicture& picture, const GifWriter::Box& box) {
     std::array<bool, palette.size()> used{};
     for (int y = box.y; y < box.y + box.height; ++y)
         for (int x = box.x; x < box.x + box.width; ++x) used[picture.at(x, y)] = true;
@@ -59,8 +60,9 @@ int unusedColour(const Raster& picture, const GifWriter::Box& box) {
 }
 }  // namespace
 
-GifWriter::GifWriter(std::ostream& out, int scale)
-    : out_(out), scale_(scale), shown_(std::make_unique<Raster>()), pending_(std::make_unique<Raster>()) {
+GifWriter::GifWriter(std::ostream& out, int scale, int width)
+    : out_(out), scale_(scale), width_(width), shown_(std::make_unique<GifPicture>(width)),
+      pending_(std::make_unique<GifPicture>(width)) {
     int error = 0;
     gif_ = EGifOpen(&out_, writeToStream, &error);
     if (!gif_) {
@@ -73,7 +75,7 @@ GifWriter::GifWriter(std::ostream& out, int scale)
     for (std::size_t i = 0; i < palette.size(); ++i)
         colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
     ColorMapObject* map = GifMakeMapObject(static_cast<int>(palette.size()), colours);
-    const int written = map ? EGifPutScreenDesc(gif_, Raster::width * scale_, Raster::height * scale_, 8, 0, map)
+    const int written = map ? EGifPutScreenDesc(gif_, width_ * scale_, GifPicture::height * scale_, 8, 0, map)
                             : GIF_ERROR;
     GifFreeMapObject(map);
     if (written == GIF_ERROR) {
@@ -98,7 +100,7 @@ void GifWriter::fail(const char* step, int errorCode) {
     problem_ = std::string(step) + ": " + (reason ? reason : "unknown giflib error");
 }
 
-void GifWriter::addFrame(const Raster& picture, int delayHundredths) {
+void GifWriter::addFrame(const GifPicture& picture, int delayHundredths) {
     if (hasPending_ && picture == *pending_) {
         pendingDelay_ += delayHundredths;
         return;
@@ -114,7 +116,7 @@ void GifWriter::lengthenLastFrame(int hundredths) { pendingDelay_ += hundredths;
 void GifWriter::writePending() {
     if (!hasPending_) return;
     hasPending_ = false;
-    const Box box = framesWritten_ == 0 ? Box{0, 0, Raster::width, Raster::height}
+    const Box box = framesWritten_ == 0 ? Box{0, 0, width_, GifPicture::height}
                                               : changedRectangle(*shown_, *pending_);
     // A delay beyond the 16-bit field is spread evenly over repeats of the picture.
     const int parts = (pendingDelay_ + maxGifDelay - 1) / maxGifDelay;
@@ -171,28 +173,38 @@ bool GifWriter::finish() {
 }
 
 FramePacer::FramePacer(FrameSink& sink, Ticks clipStart, Ticks clipEnd)
-    : sink_(sink), clipStart_(clipStart), clipEnd_(clipEnd), current_(std::make_unique<Raster>()),
-      best_(std::make_unique<Raster>()) {}
+    : sink_(sink), clipStart_(clipStart), clipEnd_(clipEnd), current_(std::make_unique<GifPicture>()),
+      best_(std::make_unique<GifPicture>()) {}
 
 int FramePacer::hundredths(Ticks at) const { return static_cast<int>((at - origin_) / hundredth); }
 
-void FramePacer::present(const Raster& picture, Ticks at) {
-    if (!started_) {
-        started_ = true;
-        // Offsets beyond any run stand for "never", not for a time that wraps round.
-        origin_ = clipStart_ >= Ticks::max() - at ? Ticks::max() : at + clipStart_;
-        end_ = clipEnd_ >= Ticks::max() - at ? Ticks::max() : at + clipEnd_;
-        groupStart_ = origin_;
-    }
-    if (at >= end_) return;
+void FramePacer::begin(Ticks at) {
+    if (started_) return;
+    started_ = true;
+    // Offsets beyond any run stand for "never", not for a time that wraps round.
+    origin_ = clipStart_ >= Ticks::max() - at ? Ticks::max() : at + clipStart_;
+    end_ = clipEnd_ >= Ticks::max() - at ? Ticks::max() : at + clipEnd_;
+    groupStart_ = origin_;
+}
+
+bool FramePacer::takes(Ticks at) {
+    begin(at);
+    if (at >= end_) return false;
     if (at <= origin_) {
-        *current_ = picture;
         currentAt_ = origin_;
-        return;
+        return true;
     }
     holdUntil(at);
-    *current_ = picture;
     currentAt_ = at;
+    return true;
+}
+
+void FramePacer::present(const GifPicture& picture, Ticks at) {
+    if (takes(at)) *current_ = picture;
+}
+
+void FramePacer::present(const Raster& picture, Ticks at) {
+    if (takes(at)) current_->assign(picture);
 }
 
 void FramePacer::holdUntil(Ticks until) {

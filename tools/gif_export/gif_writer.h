@@ -4,13 +4,14 @@
 #include <string>
 
 #include "screen/platform.h"
+#include "gif_export/gif_picture.h"
 #include "screen/raster.h"
 
 // Where timed pictures go: one picture per frame, its delay in hundredths of a second.
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
-    virtual void addFrame(const Raster& picture, int delayHundredths) = 0;
+    virtual void addFrame(const GifPicture& picture, int delayHundredths) = 0;
     // Adds time to the frame added last.
     virtual void lengthenLastFrame(int hundredths) = 0;
 };
@@ -20,20 +21,20 @@ inline constexpr int maxGifDelay = 65535;
 
 struct GifFileType;
 
-// Writes an endlessly looping GIF of rasters in the 16 screen colours, each
-// pixel enlarged to scale x scale. Each frame holds only the rectangle that
+// Writes an endlessly looping GIF of pictures in the 16 screen colours, all
+// `width` wide, each pixel enlarged to scale x scale. Each frame holds only the rectangle that
 // changed since the frame before; a picture equal to the one before lengthens
 // it instead of adding a frame.
 class GifWriter : public FrameSink {
 public:
     // Writes the header, the 16-entry colour map and the loop block to `out`.
-    GifWriter(std::ostream& out, int scale);
+    GifWriter(std::ostream& out, int scale, int width = Raster::width);
     ~GifWriter() override;
     GifWriter(const GifWriter&) = delete;
     GifWriter& operator=(const GifWriter&) = delete;
 
     // delayHundredths of 1 or more; a picture equal to the last one lengthens it.
-    void addFrame(const Raster& picture, int delayHundredths) override;
+    void addFrame(const GifPicture& picture, int delayHundredths) override;
     void lengthenLastFrame(int hundredths) override;
     // Writes the last frame and the trailer. False when anything could not be
     // written; problem() then says why.
@@ -42,7 +43,7 @@ public:
     const std::string& problem() const { return problem_; }
     int framesWritten() const { return framesWritten_; }
 
-    // A rectangle of raster pixels.
+    // A rectangle of the picture's pixels.
     struct Box {
         int x = 0, y = 0, width = 0, height = 0;
         bool empty() const { return width == 0; }
@@ -55,13 +56,14 @@ private:
 
     std::ostream& out_;
     int scale_;
+    int width_;
     GifFileType* gif_ = nullptr;
     std::string problem_;
     int framesWritten_ = 0;
     // The picture the GIF shows after the frames written so far.
-    std::unique_ptr<Raster> shown_;
+    std::unique_ptr<GifPicture> shown_;
     // The frame not yet written, because an equal picture may still lengthen it.
-    std::unique_ptr<Raster> pending_;
+    std::unique_ptr<GifPicture> pending_;
     int pendingDelay_ = 0;
     bool hasPending_ = false;
 };
@@ -81,6 +83,7 @@ public:
     explicit FramePacer(FrameSink& sink, Ticks clipStart = Ticks(0), Ticks clipEnd = Ticks::max());
 
     // `at` never decreases from one call to the next.
+    void present(const GifPicture& picture, Ticks at);
     void present(const Raster& picture, Ticks at);
     // The last picture stays until `end`; writes the last group.
     void finish(Ticks end);
@@ -98,9 +101,13 @@ private:
     bool started_ = false;
     Ticks origin_{0};  // where the clip begins, in the run's time
     Ticks end_{0};     // where the clip ends, in the run's time
-    std::unique_ptr<Raster> current_;
+    void begin(Ticks at);
+    // False for a picture past the clip; otherwise holds the current one until `at`, if it is inside the clip.
+    bool takes(Ticks at);
+
+    std::unique_ptr<GifPicture> current_;
     Ticks currentAt_{0};
-    std::unique_ptr<Raster> best_;
+    std::unique_ptr<GifPicture> best_;
     Ticks bestHeld_{0};
     bool hasBest_ = false;
     Ticks groupStart_{0};

@@ -39,6 +39,7 @@ void ScriptedPlatform::present(const Raster& raster) {
     if (keepsLastPresented) lastPresented = raster;
     ++presentCount;
     if (onPresent) onPresent(raster, now_);
+    if (side) side->markShown();
 }
 
 void ScriptedPlatform::pumpEvents(KeyEvents& events) {

@@ -9,6 +9,7 @@
 #include "screen/key_event.h"
 #include "screen/platform.h"
 #include "screen/raster.h"
+#include "screen/side_picture.h"
 
 // A platform for tests and tools: key events at given virtual times, a clock
 // that moves only when the program sleeps, and every presented raster handed
@@ -42,6 +43,7 @@ public:
     void bell() override { ++bellCount; }
     void restoreDisplay() override { ++restoreCount; }
     void setOverlay(const ScreenOverlay& shown) override { overlay = shown; }
+    void setSidePicture(SidePicture* shown) override { side = shown; }
 
     // Called with each presented raster and the virtual time of the present.
     std::function<void(const Raster&, Ticks)> onPresent;
@@ -49,6 +51,8 @@ public:
     // Off where only onPresent looks at the pictures: copying each one would double a recording's time.
     bool keepsLastPresented = true;
     ScreenOverlay overlay;
+    // The picture shown beside the raster, if any; marked shown at each present, after onPresent.
+    SidePicture* side = nullptr;
     int presentCount = 0;
     int bellCount = 0;
     int restoreCount = 0;

@@ -58,7 +58,8 @@ std::string shortPath(const std::string& path, const char* home) {
     return path;
 }
 
-std::string PictureFiles::save(const Raster& raster, const std::function<std::string(int attempt)>& nameForAttempt) {
+std::string PictureFiles::save(const Raster& raster, const SidePicture* beside,
+                               const std::function<std::string(int attempt)>& nameForAttempt) {
     const char* home = std::getenv("HOME");
     const std::optional<PicturesFolder> folder = picturesFolder(xdgPicturesOutput(), home, folderExists);
     if (!folder) return "Not saved: no pictures or home folder";
@@ -71,7 +72,10 @@ std::string PictureFiles::save(const Raster& raster, const std::function<std::st
         if (fd < 0) return std::string("Not saved: ") + std::strerror(errno);
         ::close(fd);
         try {
-            writePng(raster, path);
+            if (beside)
+                writePng(combinedPicture(raster, beside), path);
+            else
+                writePng(raster, path);
         } catch (const PngError& failure) {
             ::unlink(path.c_str());
             // The reason without the path, which the status place has no room for.

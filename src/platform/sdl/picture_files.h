@@ -21,5 +21,6 @@ std::string shortPath(const std::string& path, const char* home);
 // Saves presenter pictures as palette PNG files in the user's pictures folder.
 class PictureFiles : public PictureSaver {
 public:
-    std::string save(const Raster& raster, const std::function<std::string(int attempt)>& nameForAttempt) override;
+    std::string save(const Raster& raster, const SidePicture* beside,
+                     const std::function<std::string(int attempt)>& nameForAttempt) override;
 };

@@ -8,9 +8,11 @@
 #include "display/overlay_image.h"
 #include "display/scaled_view.h"
 #include "display/shown_copy.h"
+#include "display/side_view.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/monotonic_clock.h"
 #include "screen/raster.h"
+#include "screen/side_picture.h"
 
 std::string sdlErrorLine() {
     std::string text = SDL_GetError();
@@ -25,13 +27,14 @@ namespace {
 // only the rectangles that changed.
 class FramebufferOutput : public SdlPictureOutput {
 public:
-    FramebufferOutput(SDL_Window* window, ScaleMode mode) : window_(window), view_(mode) {}
+    FramebufferOutput(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode), view_(mode) {}
 
     // False when the window has no framebuffer to give.
     bool start() { return takeSurface() && sendAll(); }
 
     void present(const Raster& raster) override {
-        const bool changed = view_.take(raster);
+        bool changed = view_.take(raster);
+        if (side_ && sideView_.take(*side_)) changed = true;
         const OverlayPlacement wasPlaced = overlayPlaced_;
         const bool overlayMoved = placeOverlay();
         if (!changed && !overlayMoved) return;
@@ -44,6 +47,8 @@ public:
         rects_.clear();
         if (!lock()) return;
         for (const PictureRect& r : view_.drawTaken(target())) rects_.push_back({r.x, r.y, r.width, r.height});
+        if (sideShown_)
+            for (const PictureRect& r : sideView_.drawTaken(sideTarget())) rects_.push_back({r.x, r.y, r.width, r.height});
         if (overlayMoved) uncover(wasPlaced);
         unlock();
         // The staging surface brings the whole picture in, over any panel on it.
@@ -59,6 +64,13 @@ public:
     void setOverlay(const ScreenOverlay& overlay) override { panels_.set(overlay); }
     bool usesRenderer() const override { return false; }
 
+    void setSidePicture(SidePicture* side) override {
+        if (side == side_) return;
+        side_ = side;
+        if (side_) sideView_.takeAll(*side_);
+        recover(Send::again);
+    }
+
 private:
     // Takes the window's framebuffer as it is now and fits the view to it.
     bool takeSurface() {
@@ -70,7 +82,16 @@ private:
         const bool direct = f.BytesPerPixel == 2 || f.BytesPerPixel == 4;
         PixelFormat format;
         if (direct) format = {f.BytesPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask};
-        view_.fit(surface_->w, surface_->h, format);
+        // The staging surface holds the raster's part alone: such a framebuffer shows no side picture.
+        sideShown_ = side_ && direct;
+        if (sideShown_) {
+            const SplitPlacement split = splitPlacement(
+                picturePlacement(surface_->w, surface_->h, mode_, Raster::width + side_->width()), side_->width());
+            view_.fitTo(split.raster, format);
+            sideView_.fitTo(split.side, side_->width(), format);
+        } else {
+            view_.fit(surface_->w, surface_->h, format);
+        }
         const PictureRect& placed = view_.placed();
         width_ = surface_->w;
         height_ = surface_->h;
@@ -95,6 +116,7 @@ private:
         unlock();
         if (!lock()) return false;
         view_.drawAll(target());
+        if (sideShown_) sideView_.drawAll(sideTarget());
         unlock();
         placeOverlay();
         drawOverlay(true);
@@ -119,6 +141,7 @@ private:
             SDL_Rect area{r.x, r.y, r.width, r.height};
             SDL_FillRect(surface_, &area, SDL_MapRGB(surface_->format, 0, 0, 0));
             view_.drawPart(r, target());
+            if (sideShown_) sideView_.drawPart(r, sideTarget());
             rects_.push_back(area);
         };
         if (was.statusShown) restore(was.status);
@@ -187,6 +210,8 @@ private:
         return view_.onOutput(surface_->pixels, surface_->pitch);
     }
 
+    ScaleTarget sideTarget() { return sideView_.onOutput(surface_->pixels, surface_->pitch); }
+
     bool lock() { return !SDL_MUSTLOCK(surface_) || SDL_LockSurface(surface_) == 0; }
 
     // Unlocks, and brings the staging surface's pixels into the framebuffer.
@@ -207,8 +232,13 @@ private:
     int width_ = 0, height_ = 0;
     void* pixels_ = nullptr;
     std::unique_ptr<SDL_Surface, FreeSurface> staging_;
+    ScaleMode mode_;
     // The raster as the framebuffer shows it: only what changes is scaled and sent.
     ScaledView view_;
+    // The picture beside the raster, when one is shown, and its part of the framebuffer.
+    SidePicture* side_ = nullptr;
+    bool sideShown_ = false;
+    SideView sideView_;
     OverlayPanels panels_;
     OverlayPlacement overlayPlaced_;
     unsigned overlayRevision_ = 0;

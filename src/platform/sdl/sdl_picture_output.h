@@ -5,6 +5,7 @@
 #include "display/scale_rule.h"
 
 class Raster;
+class SidePicture;
 struct ScreenOverlay;
 struct SDL_Window;
 
@@ -32,6 +33,9 @@ public:
     virtual void devicesReset() {}
     // Shows presenter mode's status and help from the next present on.
     virtual void setOverlay(const ScreenOverlay& overlay) = 0;
+    // Shows `side` beside the raster from now on, both fitted as one picture
+    // (null: the raster alone). The renderer shows the raster alone.
+    virtual void setSidePicture(SidePicture*) {}
     // Whether the picture goes through a renderer rather than the window's framebuffer.
     virtual bool usesRenderer() const = 0;
 };

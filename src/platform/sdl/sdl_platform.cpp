@@ -97,6 +97,12 @@ void SdlPlatform::setOverlay(const ScreenOverlay& overlay) {
     state_->output->setOverlay(overlay);
 }
 
+void SdlPlatform::setSidePicture(SidePicture* side) {
+    if (state_->restored) return;
+    state_->waits.connectionRead();
+    state_->output->setSidePicture(side);
+}
+
 void SdlPlatform::waitUntil(Ticks deadline) {
     if (state_->restored) return;
     state_->waits.waitUntil(deadline);

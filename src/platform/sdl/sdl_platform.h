@@ -26,6 +26,7 @@ public:
     void bell() override;
     void restoreDisplay() override;
     void setOverlay(const ScreenOverlay& overlay) override;
+    void setSidePicture(SidePicture* side) override;
 
 private:
     SdlPlatform() = default;

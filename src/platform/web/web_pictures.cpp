@@ -6,14 +6,15 @@
 #include <cstdint>
 
 #include "screen/palette.h"
+#include "display/combined_picture.h"
 #include "screen/raster.h"
 
 namespace {
 // clang-format off
 // Writes the indices as an 8-bit palette PNG (CompressionStream's "deflate" is
 // the zlib stream IDAT holds) and hands it to the browser as a download.
-EM_JS(void, twinDownloadPalettePng, (const std::uint8_t* indices, const std::uint8_t* rgb, const char* name), {
-    const width = 640, height = 480;
+EM_JS(void, twinDownloadPalettePng, (const std::uint8_t* indices, int width, int height, const std::uint8_t* rgb,
+                                     const char* name), {
     const fileName = UTF8ToString(name);
     const raw = new Uint8Array(height * (width + 1));
     for (let y = 0; y < height; ++y)
@@ -67,9 +68,10 @@ constexpr std::array<std::uint8_t, 48> paletteBytes = [] {
 }();
 }  // namespace
 
-std::string WebPictureDownloads::save(const Raster& raster,
+std::string WebPictureDownloads::save(const Raster& raster, const SidePicture* beside,
                                       const std::function<std::string(int attempt)>& nameForAttempt) {
     const std::string name = nameForAttempt(1);
-    twinDownloadPalettePng(raster.pixels().data(), paletteBytes.data(), name.c_str());
+    const CombinedPicture picture = combinedPicture(raster, beside);
+    twinDownloadPalettePng(picture.pixels.data(), picture.width, picture.height, paletteBytes.data(), name.c_str());
     return "Downloaded " + name;
 }

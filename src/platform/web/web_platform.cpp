@@ -6,9 +6,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "display/scaler.h"
 #include "platform/web/web_keys.h"
 #include "screen/overlay.h"
 #include "screen/raster.h"
+#include "screen/side_picture.h"
 
 namespace {
 constexpr const char* canvasSelector = "#screen";
@@ -52,6 +54,22 @@ EM_JS(void, twinPutRects, (const std::uint32_t* pixels, int width, int height, c
     }
     for (let i = rects >> 2, end = i + 4 * count; i < end; i += 4)
         put.context.putImageData(put.picture, 0, 0, HEAP32[i], HEAP32[i + 1], HEAP32[i + 2], HEAP32[i + 3]);
+});
+
+// Shows or hides the side picture's canvas, of that many pixels, and lays the page out anew.
+EM_JS(void, twinShowSide, (int width, int height), {
+    const side = document.getElementById("diagram");
+    side.hidden = width === 0;
+    if (width > 0 && side.width !== width) side.width = width;
+    if (height > 0 && side.height !== height) side.height = height;
+    if (window.twinLayout) window.twinLayout();
+});
+
+// Puts the rectangle (x, y, w, h) of the side picture `pixels` (width x height) onto its canvas.
+EM_JS(void, twinPutSideRect, (const std::uint32_t* pixels, int width, int height, int x, int y, int w, int h), {
+    const context = document.getElementById("diagram").getContext("2d");
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    context.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
 });
 
 // Sleeps for `milliseconds` (forever when negative) or until twinWake is called:
@@ -166,7 +184,34 @@ void WebPlatform::fitCanvas() {
 
 ScaleTarget WebPlatform::canvasTarget() { return view_.onOutput(canvasPixels_.data(), canvasWidth_ * 4); }
 
+void WebPlatform::setSidePicture(SidePicture* side) {
+    side_ = side;
+    twinShowSide(side ? side->width() : 0, side ? Raster::height : 0);
+    if (side) putSide(true);
+}
+
+void WebPlatform::putSide(bool all) {
+    SidePicture::Change change = side_->changed();
+    const int width = side_->width();
+    if (all) change = {0, 0, width, Raster::height};
+    if (change.empty()) return;
+    sidePixels_.resize(static_cast<std::size_t>(width) * Raster::height);
+    const std::uint32_t opaque = canvasFormat.alphaMask;
+    for (int y = change.y; y < change.y + change.height; ++y) {
+        const std::uint8_t* colours = side_->row(y);
+        std::uint32_t* out = &sidePixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+        for (int x = change.x; x < change.x + change.width; ++x) {
+            const std::uint32_t rgb = paletteRgb(colours[x] & 15);
+            // 0x00RRGGBB as the canvas's R, G, B, A bytes.
+            out[x] = opaque | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+        }
+    }
+    twinPutSideRect(sidePixels_.data(), width, Raster::height, change.x, change.y, change.width, change.height);
+    side_->markShown();
+}
+
 void WebPlatform::present(const Raster& raster) {
+    if (side_) putSide(false);
     if (!view_.fitted() || twinResized()) {
         view_.take(raster);
         fitCanvas();

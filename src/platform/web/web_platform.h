@@ -15,6 +15,8 @@ struct EmscriptenFocusEvent;
 // The program in a browser page: the raster scaled by the rule of its scale mode
 // onto the canvas "#screen", which fills its place on the page in device pixels; keys from
 // its key-down events, waits that hand the thread back to the browser (ASYNCIFY).
+class SidePicture;
+
 class WebPlatform : public Platform {
 public:
     WebPlatform();
@@ -30,6 +32,9 @@ public:
     void restoreDisplay() override;
     // The status beside the canvas, the help panel over it.
     void setOverlay(const ScreenOverlay& overlay) override;
+    // The side picture on a canvas of its own, "#diagram", which the page lays
+    // out beside the picture's (below it on an upright page).
+    void setSidePicture(SidePicture* side) override;
     // Stops taking keys and shows the text (help, or a bad page option) in place of the canvas.
     void showMessage(const std::string& text);
     void setScaleMode(ScaleMode mode);
@@ -49,6 +54,11 @@ private:
     void fitCanvas();
     ScaleTarget canvasTarget();
 
+    // Puts what of the side picture changed onto its canvas, or all of it.
+    void putSide(bool all);
+
+    SidePicture* side_ = nullptr;
+    std::vector<std::uint32_t> sidePixels_;  // the side canvas's pixels, at its own size
     // The raster as the canvas shows it: only what changes is scaled and put.
     ScaledView view_;
     int canvasWidth_ = 0, canvasHeight_ = 0;

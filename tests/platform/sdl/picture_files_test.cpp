@@ -101,7 +101,7 @@ TEST(PictureFiles, APicturesFolderThatIsNoFolderSendsThePictureHomeAndTheMessage
         const fs::path home = homeWithPicturesFolderNamed(c.name);
         c.make(home / "Pictures");
         PictureFiles files;
-        EXPECT_EQ(c.message, files.save(raster, [](int) { return std::string("p.png"); })) << c.name;
+        EXPECT_EQ(c.message, files.save(raster, nullptr, [](int) { return std::string("p.png"); })) << c.name;
         EXPECT_EQ(c.picturesAfter, fileType(home / "Pictures")) << c.name;
         EXPECT_EQ(raster, readPng((home / c.savedIn / "p.png").string())) << c.name;
         int pictures = 0;  // links not followed: each written file counts once
@@ -124,8 +124,8 @@ TEST(PictureFiles, SavesThePaletteRasterAndNeverOverwrites) {
     raster.fillRect(10, 20, 30, 40, 13);
     PictureFiles files;
     auto name = [](int attempt) { return attempt == 1 ? std::string("taken.png") : "taken-" + std::to_string(attempt) + ".png"; };
-    EXPECT_EQ("Saved ~/taken-2.png", files.save(raster, name));
-    EXPECT_EQ("Saved ~/taken-3.png", files.save(raster, name));
+    EXPECT_EQ("Saved ~/taken-2.png", files.save(raster, nullptr, name));
+    EXPECT_EQ("Saved ~/taken-3.png", files.save(raster, nullptr, name));
     std::ifstream kept(home / "taken.png");
     std::string text;
     kept >> text;
@@ -139,7 +139,7 @@ TEST(PictureFiles, AFolderThatTakesNoFileGivesOneShortLine) {
     setenv("XDG_CONFIG_HOME", "/proc/nonexistent", 1);
     Raster raster;
     PictureFiles files;
-    const std::string message = files.save(raster, [](int) { return std::string("picture.png"); });
+    const std::string message = files.save(raster, nullptr, [](int) { return std::string("picture.png"); });
     EXPECT_EQ(0u, message.rfind("Not saved: ", 0)) << message;
     EXPECT_EQ(std::string::npos, message.find('\n'));
     EXPECT_LT(message.size(), 80u);

@@ -2,17 +2,19 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "app/version.h"
+#include "screen/translation.h"
 
 namespace {
 constexpr const char* programName = "twin-paradox";
 
 void addOption(CLI::App& app, const OptionDefinition& definition, ProgramOptions& options) {
     const std::string name = "--" + std::string(definition.name);
-    const std::string help(definition.help);
+    const std::string help(tr(definition.help));
     if (definition.valueName.empty()) {
         app.add_flag_callback(name, [&definition, &options] { definition.take("", options); }, help)
             ->disable_flag_override();
@@ -45,7 +47,7 @@ FirstReading readFirst(std::span<const std::string_view> arguments) {
         if (asksForHelpOrVersion(argument)) return {{}, i + 1};
         if (argument == "--") {
             if (i + 1 == arguments.size()) return {{}, i};
-            return {quoted(arguments[i + 1]) + " follows \"--\", but the program takes only options", i};
+            return {fillIn(tr("%s follows \"--\", but the program takes only options"), {quoted(arguments[i + 1])}), i};
         }
         if (!argument.starts_with("--")) continue;
         const std::size_t equals = argument.find('=');
@@ -53,15 +55,51 @@ FirstReading readFirst(std::span<const std::string_view> arguments) {
         const OptionDefinition* definition = optionNamed(name);
         if (!definition) continue;
         const std::string shown = "--" + std::string(name);
-        if (definition->valueName.empty() && equals != std::string_view::npos) return {shown + " takes no value", i};
-        if (std::find(given.begin(), given.end(), name) != given.end()) return {shown + " is given more than once", i};
+        if (definition->valueName.empty() && equals != std::string_view::npos)
+            return {fillIn(tr("%s takes no value"), {shown}), i};
+        if (std::find(given.begin(), given.end(), name) != given.end())
+            return {fillIn(tr("%s is given more than once"), {shown}), i};
         given.push_back(name);
     }
     return {{}, arguments.size()};
 }
 
+// CLI11's own wording of the usage errors it finds, in the language in use:
+// each form's fixed parts matched in turn, the rest taken as its values.
+std::string translatedParseError(const std::string& what) {
+    // Translators: the command line's usage errors in the words of CLI11, the library that reads it; %s is
+    // what was given (an option, a value's name).
+    static constexpr std::array<const char*, 3> forms{N_("The following argument was not expected: %s"),
+                                                      N_("The following arguments were not expected: %s"),
+                                                      N_("%s: 1 required %s missing")};
+    for (const std::string_view form : forms) {
+        std::vector<std::string_view> values;
+        std::string_view rest = what;
+        std::string_view pattern = form;
+        bool matches = true;
+        while (matches && !pattern.empty()) {
+            const std::size_t hole = pattern.find("%s");
+            const std::string_view fixed = pattern.substr(0, hole);
+            if (hole == std::string_view::npos) {
+                matches = rest == fixed;
+                break;
+            }
+            pattern.remove_prefix(hole + 2);
+            const std::size_t at = rest.find(fixed);
+            const std::string_view next = pattern.substr(0, pattern.find("%s"));
+            const std::size_t end = next.empty() ? rest.size() : rest.find(next, at + fixed.size());
+            matches = at == 0 && end != std::string_view::npos;
+            if (matches) values.push_back(rest.substr(fixed.size(), end - fixed.size()));
+            if (matches) rest.remove_prefix(end);
+        }
+        if (matches) return values.size() == 1 ? fillIn(tr(form), {values[0]}) : fillIn(tr(form), {values[0], values[1]});
+    }
+    return what;
+}
+
 CommandLine usageError(const std::string& problem) {
-    return {CommandLine::Action::UsageError, {}, std::string(programName) + ": " + problem + " (see --help)"};
+    // Translators: after a usage error of the command line.
+    return {CommandLine::Action::UsageError, {}, std::string(programName) + ": " + problem + std::string(tr(" (see --help)"))};
 }
 }  // namespace
 
@@ -70,13 +108,19 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     if (!first.problem.empty()) return usageError(first.problem);
     arguments = arguments.first(first.count);
     CommandLine line;
-    CLI::App app(std::string("A teaching animation of the twin paradox of special relativity: the traveller's\n"
-                             "round trip at the speed you choose, as each twin observes it."),
+    // Translators: --help's description and footer: lines of at most 80 characters.
+    CLI::App app(std::string(tr("A teaching animation of the twin paradox of special relativity: the traveller's\n"
+                                "round trip at the speed you choose, as each twin observes it.")),
                  programName);
-    app.set_help_flag("-h,--help", "show this help and exit");
-    app.set_version_flag("--version", std::string(programName) + " " + programVersion, "show the version and exit");
-    app.footer("Keys: any key pages through the introduction. At the pause and at the final prompt SPACE\n"
-               "ends the program; at the final prompt ENTER asks for a new speed and any other key repeats.");
+    // Translators: the headings of --help.
+    app.get_formatter()->label("Usage", std::string(tr("Usage")));
+    app.get_formatter()->label("OPTIONS", std::string(tr("OPTIONS")));
+    app.option_defaults()->group(std::string(tr("Options")));
+    app.set_help_flag("-h,--help", std::string(tr("show this help and exit")));
+    app.set_version_flag("--version", std::string(programName) + " " + programVersion,
+                         std::string(tr("show the version and exit")));
+    app.footer(std::string(tr("Keys: any key pages through the introduction. At the pause and at the final prompt SPACE\n"
+                              "ends the program; at the final prompt ENTER asks for a new speed and any other key repeats.")));
     for (const OptionDefinition& definition : optionDefinitions()) addOption(app, definition, line.options);
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -87,7 +131,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     } catch (const CLI::CallForVersion& version) {
         line = {CommandLine::Action::ShowVersion, {}, std::string(version.what()) + "\n"};
     } catch (const CLI::ParseError& error) {
-        line = usageError(error.what());
+        line = usageError(translatedParseError(error.what()));
     }
     return line;
 }

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "screen/palette.h"
 #include "screen/raster.h"
+#include "screen/translation.h"
 
 namespace {
 // clang-format off
@@ -71,5 +73,6 @@ std::string WebPictureDownloads::save(const Raster& raster,
                                       const std::function<std::string(int attempt)>& nameForAttempt) {
     const std::string name = nameForAttempt(1);
     twinDownloadPalettePng(raster.pixels().data(), paletteBytes.data(), name.c_str());
-    return "Downloaded " + name;
+    // Translators: the page's answer to S in presenter mode, followed by the file's name.
+    return std::string(tr("Downloaded ")) + name;
 }

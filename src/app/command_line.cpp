@@ -103,6 +103,17 @@ CommandLine usageError(const std::string& problem) {
 }
 }  // namespace
 
+std::string_view languageAsked(std::span<const std::string_view> arguments) {
+    constexpr std::string_view option = "--lang";
+    for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == option && i + 1 < arguments.size()) return arguments[i + 1];
+        if (argument.starts_with(option) && argument.substr(option.size()).starts_with('='))
+            return argument.substr(option.size() + 1);
+    }
+    return {};
+}
+
 CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
     const FirstReading first = readFirst(arguments);
     if (!first.problem.empty()) return usageError(first.problem);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/language.h"
 #include "model/trip.h"
 #include "screen/number_conversion.h"
 #include "screen/translation.h"
@@ -27,7 +28,7 @@ std::string takeSpeed(std::string_view text, ProgramOptions& options) {
     // The prompt reads a blank line as 0; here it is a value left out.
     // Translators: the usage errors of --speed (and the page's ?speed=); %s is the value given.
     if (text.find_first_not_of(' ') == std::string_view::npos) return std::string(tr("no number was given"));
-    const Conversion speed = convertLine(text);
+    const Conversion speed = convertLine(withDecimalPoint(text));
     if (speed.result == Conversion::Result::Redo) return fillIn(tr("%s is not a number"), {quoted(text)});
     if (speed.result == Conversion::Result::Overflow || !speedAccepted(speed.value))
         return fillIn(tr("%s lies outside 0.1 to 0.9999"), {quoted(text)});
@@ -44,6 +45,12 @@ std::string takeScale(std::string_view text, ProgramOptions& options) {
 }
 
 // Translators: the help lines of the options in --help; keep the option names and values as they are.
+std::string takeLanguage(std::string_view text, ProgramOptions& options) {
+    std::string problem = languageRefused(text);
+    if (problem.empty()) options.language = text;
+    return problem;
+}
+
 constexpr std::array definitions{
     OptionDefinition{"window", "", N_("start in a window instead of full screen (Alt+Enter toggles)"), takeWindow},
     OptionDefinition{"speed", "BETA", N_("start observation 1 at once at BETA = v/c (0.1 to 0.9999), without the introduction"),
@@ -55,6 +62,8 @@ constexpr std::array definitions{
     OptionDefinition{presenterName, "",
                      N_("presenter mode: pause, step, jump and slow down the observations; H shows the keys"),
                      takePresenter},
+    OptionDefinition{"lang", "CODE", N_("the language of the texts, such as de or fr (en: English); by default the locale's"),
+                     takeLanguage},
 };
 
 // Fields that only the page itself reads (touch: its touch controls from the start).

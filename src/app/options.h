@@ -16,6 +16,8 @@ struct ProgramOptions {
     ScaleMode scale = ScaleMode::automatic;
     // During the observations the keys pause, step, seek and change the playback speed.
     bool presenter = false;
+    // The language's code ("de"); empty: the locale's (the browser's on the page).
+    std::string language = {};
 };
 
 // One option of the program, shared by the desktop's command line and the page address.

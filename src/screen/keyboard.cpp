@@ -100,7 +100,7 @@ float readNumber(Screen& screen, std::string_view prompt) {
             }
         }
         lineBreak(screen);
-        const Conversion conversion = convertLine(editor.text());
+        const Conversion conversion = convertLine(withDecimalPoint(editor.text()));
         switch (conversion.result) {
             case Conversion::Result::Number: return conversion.value;
             case Conversion::Result::Overflow:

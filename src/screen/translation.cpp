@@ -50,3 +50,9 @@ char decimalSeparator() {
     const std::string_view separator = trc("decimal separator", ".");
     return separator == "," ? ',' : '.';
 }
+
+std::string withDecimalPoint(std::string_view typed) {
+    std::string line(typed);
+    if (decimalSeparator() == ',') std::replace(line.begin(), line.end(), ',', '.');
+    return line;
+}

@@ -39,3 +39,5 @@ std::string_view trc(std::string_view context, std::string_view english);
 std::string fillIn(std::string_view message, std::initializer_list<std::string_view> values);
 // The character the language in use writes between whole numbers and decimals: '.' or ','.
 char decimalSeparator();
+// A typed number as the number input reads it: where the language writes a decimal comma, each comma a point.
+std::string withDecimalPoint(std::string_view typed);

@@ -41,8 +41,11 @@ add_custom_command(
 
 set(TWIN_DESKTOP_ENTRY "${TWIN_SHARE_DIR}/applications/${TWIN_APP_ID}.desktop")
 set(TWIN_METAINFO "${TWIN_SHARE_DIR}/metainfo/${TWIN_APP_ID}.metainfo.xml")
-configure_file(data/desktop-entry.desktop.in "${TWIN_DESKTOP_ENTRY}" @ONLY)
-configure_file(data/metainfo.xml.in "${TWIN_METAINFO}" @ONLY)
+# Each with the catalogues' translations of its texts (po/).
+configure_file(data/desktop-entry.desktop.in "${CMAKE_BINARY_DIR}/generated/data/${TWIN_APP_ID}.desktop.in" @ONLY)
+configure_file(data/metainfo.xml.in "${CMAKE_BINARY_DIR}/generated/data/${TWIN_APP_ID}.metainfo.xml.in" @ONLY)
+twin_translated_file(desktop "${CMAKE_BINARY_DIR}/generated/data/${TWIN_APP_ID}.desktop.in" "${TWIN_DESKTOP_ENTRY}")
+twin_translated_file(xml "${CMAKE_BINARY_DIR}/generated/data/${TWIN_APP_ID}.metainfo.xml.in" "${TWIN_METAINFO}")
 configure_file(data/copyright "${TWIN_SHARE_DIR}/doc/copyright" @ONLY)
 
 # Man pages and the changelog, compressed as Debian expects (gzip -9n: no name or time inside).
@@ -65,7 +68,7 @@ endforeach()
 
 add_custom_target(install_files ALL
   DEPENDS "${TWIN_ICON_DIR}/256x256/apps/${TWIN_APP_ID}.png" "${TWIN_ICON_SVG}" "${TWIN_SCREENSHOT}"
-          ${TWIN_COMPRESSED_DOCS})
+          "${TWIN_DESKTOP_ENTRY}" "${TWIN_METAINFO}" ${TWIN_COMPRESSED_DOCS})
 
 if(TWIN_BUILD_SDL)
   install(TARGETS twin-paradox RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

@@ -77,3 +77,25 @@ add_custom_target(pot
   WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
   COMMENT "Extracting po/twin-paradox.pot and merging it into po/*.po"
   VERBATIM)
+
+# A desktop entry or AppStream file (kind: desktop or xml) with the catalogues'
+# translations merged in by msgfmt, as Debian's gettext does with its rules
+# (/usr/share/gettext/its): OUTPUT is made from the configured TEMPLATE.
+function(twin_translated_file kind template output)
+  set(folder "${CMAKE_BINARY_DIR}/generated/po-present")
+  set(languages "")
+  set(copies "")
+  foreach(po IN LISTS TWIN_PO_FILES)
+    get_filename_component(language "${po}" NAME_WE)
+    string(APPEND languages "${language}\n")
+    list(APPEND copies "${folder}/${language}.po")
+    configure_file("${po}" "${folder}/${language}.po" COPYONLY)
+  endforeach()
+  file(WRITE "${folder}/LINGUAS" "${languages}")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND "${TWIN_MSGFMT}" --${kind} "--template=${template}" -d "${folder}" -o "${output}"
+    DEPENDS "${template}" ${copies} "${folder}/LINGUAS"
+    COMMENT "Merging the catalogues' translations into ${output}"
+    VERBATIM)
+endfunction()

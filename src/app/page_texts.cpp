@@ -14,9 +14,6 @@ constexpr std::array texts{
     PageText{"hint", "", N_("Click the picture, then type")},
     PageText{"fullscreen", "", N_("full screen")},
     PageText{"fullscreen", "title", N_("Full screen (a double-click on the picture does the same)")},
-    // Translators: the page's link into presenter mode, and back out of it.
-    PageText{"presenter-link", "", N_("presenter mode: pause, step, help (H)")},
-    PageText{"presenter-link", "", N_("normal mode")},
 };
 
 // Translators: the page's touch buttons: short labels (at most 12 characters) and what a screen reader says.
@@ -28,5 +25,9 @@ constexpr std::array<const char*, 10> touch{
 }  // namespace
 
 std::span<const PageText> pageTexts() { return texts; }
+
+// Translators: the page's link into presenter mode, and back out of it.
+const char* const presenterLinkText = N_("presenter mode: pause, step, help (H)");
+const char* const normalLinkText = N_("normal mode");
 
 std::span<const char* const> touchTexts() { return touch; }

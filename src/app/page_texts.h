@@ -12,5 +12,9 @@ struct PageText {
 
 // The page's own texts, which the page shows in the language in use.
 std::span<const PageText> pageTexts();
+// The page's link to presenter mode, and from it to the normal mode, in English.
+extern const char* const presenterLinkText;
+extern const char* const normalLinkText;
+
 // The labels and spoken names of the touch controls outside presenter mode (web/touch.js), in English.
 std::span<const char* const> touchTexts();

@@ -23,6 +23,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/in_chromium.sh" mode_link_e2e.mjs "$page" "$output"
 # The full screen button, the mode link and presenter mode's status, placed on four sizes of page.
 "$here/in_chromium.sh" page_controls_e2e.mjs "$page" "$output"
+# The page in German: ?lang=de, and a browser whose first language is German.
+"$here/in_chromium.sh" language_e2e.mjs "$page" "$(dirname "$reference")/title-de.png" "$output"
 # The shared key list through the page's key handling, with the browser's own key events.
 if [[ -n $keyLogPage ]]; then
   "$here/in_chromium.sh" key_list.mjs "$keyLogPage" "$keyList"

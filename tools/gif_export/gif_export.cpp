@@ -17,15 +17,17 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "app/language.h"
 #include "model/trip.h"
 #include "app/version.h"
 #include "gif_export/gif_writer.h"
 #include "gif_export/output_file.h"
 #include "platform/scripted/scripted_run.h"
 #include "screen/number_conversion.h"
+#include "screen/translation.h"
 
 namespace {
-constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--] BETA OUT.gif";
+constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--lang CODE] [--] BETA OUT.gif";
 constexpr const char* helpDetails =
     "Records a run of the program at the speed BETA (0.1 to 0.9999, as typed at its prompt)\n"
     "on a virtual clock, from the first frame of observation 1 to the final prompt, as an\n"
@@ -35,6 +37,7 @@ constexpr const char* helpDetails =
     "  --scale N   each pixel as N x N pixels, 1 to 4 (default 1)\n"
     "  --from S    begin S seconds into the recording (default 0)\n"
     "  --to S      end S seconds into the recording (default: its end)\n"
+    "  --lang CODE the language of the picture's texts, such as de (default en, English)\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n";
 // Long after any run has reached its final prompt.
@@ -110,7 +113,7 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        if (name != "--scale" && name != "--from" && name != "--to") {
+        if (name != "--scale" && name != "--from" && name != "--to" && name != "--lang") {
             problem = "unknown option " + std::string(name) + "; " + usage;
             return {};
         }
@@ -124,7 +127,13 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
             return {};
         }
         const std::string_view value = equals == std::string_view::npos ? arguments[++i] : argument.substr(equals + 1);
-        if (name == "--scale") {
+        if (name == "--lang") {
+            if (const std::string refused = languageRefused(value); !refused.empty()) {
+                problem = "--lang: " + refused;
+                return {};
+            }
+            options.language = value;
+        } else if (name == "--scale") {
             const std::optional<int> scale = wholeNumber(value);
             if (!scale || *scale < 1 || *scale > 4) {
                 problem = "--scale " + quoted(value) + " is not a whole number from 1 to 4";
@@ -263,6 +272,7 @@ int exportGif(std::span<const std::string_view> arguments, std::ostream& message
         return 2;
     }
 
+    useCatalogue(catalogueFor(options->language));
     try {
         std::string summary;
         if (options->output == standardOutput) {

@@ -80,6 +80,14 @@ TEST(LayoutCheck, NamesEachKindOfFault) {
     for (const Case& c : cases) EXPECT_EQ(c.expected, problemsOf(c.entries)) << c.what;
 }
 
+TEST(LayoutCheck, SeesPresenterModesStatusLine) {
+    const std::vector<std::string> problems = problemsOf("msgid \"PAUSED\"\nmsgstr \"HALT\xe4\xb8\xad\"\n");
+    ASSERT_EQ(1u, problems.size());
+    EXPECT_TRUE(problems[0].starts_with("the font has no U+4E2D (\xe4\xb8\xad), first met in \"HALT\xe4\xb8\xad  speed 1  "
+                                        "observation 1, out-trip, "))
+        << problems[0];
+}
+
 TEST(LayoutCheck, RefusesTextThatIsNoCatalogue) {
     LoadedCatalogue loaded;
     std::string problem;

@@ -150,6 +150,22 @@ void checkPanel(const std::vector<std::string>& lines, Findings& found) {
     }
 }
 
+// Presenter mode played through at 0.5 with its panels, a pause and a refused
+// save: every status line it shows, each phase's, drawn with the same font.
+void playPresenter(Findings& found) {
+    ScriptedRun run;
+    std::chrono::seconds at(0);
+    for (const char* key : {"h", "h", "l", "l", " ", "s", " "}) run.platform.keyAt(++at, key);
+    run.platform.onOverlay = [&found](const ScreenOverlay& overlay) {
+        checkGlyphs(overlay.status, found);
+        checkPanel(overlay.help, found);
+    };
+    ProgramOptions options;
+    options.presenter = true;
+    options.speed = 0.5f;
+    run.play([&options](Screen& screen) { runProgram(screen, options, nullptr); });
+}
+
 // The numbers' templates: a translation keeps the English field, or the number cannot be printed.
 void checkTemplates(Findings& found) {
     constexpr std::array<const char*, 6> templates{"(v = #.##c)",         "(v =-#.##c)",        "  time:####.## Ys",
@@ -186,6 +202,7 @@ std::vector<std::string> layoutProblems(const Catalogue* catalogue) {
     Findings found;
     checkTemplates(found);
     playScripts(found);
+    playPresenter(found);
     checkPanel(helpLines(), found);
     checkPanel(legendLines(), found);
     useCatalogue(before);

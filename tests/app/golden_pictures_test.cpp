@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -68,7 +67,7 @@ TEST(GoldenPictures, PauseAfterObservationOneAndFinalPromptAfterObservationTwo) 
 // The languages whose title screen and pause have pictures of their own: one
 // with Latin letters and a decimal comma, and (with its catalogue) one in
 // Cyrillic or Greek. A language added here needs only its catalogue in po/.
-constexpr std::array<const char*, 1> goldenLanguages{"de"};
+constexpr const char* goldenLanguages[] = {"de"};
 
 TEST(GoldenPictures, TitleScreenAndPauseInOtherLanguages) {
     for (const char* language : goldenLanguages) {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,36 +65,34 @@ FirstReading readFirst(std::span<const std::string_view> arguments) {
     return {{}, arguments.size()};
 }
 
-// CLI11's own wording of the usage errors it finds, in the language in use:
-// each form's fixed parts matched in turn, the rest taken as its values.
+// The values that fill the "%s" of a message to give the text, or none where the text is not of that form.
+std::optional<std::vector<std::string>> valuesOf(std::string_view form, std::string_view text) {
+    std::vector<std::string> values;
+    for (std::size_t hole = form.find("%s"); hole != std::string_view::npos; hole = form.find("%s")) {
+        if (!text.starts_with(form.substr(0, hole))) return std::nullopt;
+        text.remove_prefix(hole);
+        form.remove_prefix(hole + 2);
+        // The value runs to the fixed text after it, or to the end.
+        const std::string_view after = form.substr(0, form.find("%s"));
+        const std::size_t end = after.empty() ? text.size() : text.find(after);
+        if (end == std::string_view::npos) return std::nullopt;
+        values.emplace_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    if (text != form) return std::nullopt;
+    return values;
+}
+
+// CLI11's own wording of the usage errors it finds, in the language in use.
 std::string translatedParseError(const std::string& what) {
     // Translators: the command line's usage errors in the words of CLI11, the library that reads it; %s is
     // what was given (an option, a value's name).
     static constexpr std::array<const char*, 3> forms{N_("The following argument was not expected: %s"),
                                                       N_("The following arguments were not expected: %s"),
                                                       N_("%s: 1 required %s missing")};
-    for (const std::string_view form : forms) {
-        std::vector<std::string_view> values;
-        std::string_view rest = what;
-        std::string_view pattern = form;
-        bool matches = true;
-        while (matches && !pattern.empty()) {
-            const std::size_t hole = pattern.find("%s");
-            const std::string_view fixed = pattern.substr(0, hole);
-            if (hole == std::string_view::npos) {
-                matches = rest == fixed;
-                break;
-            }
-            pattern.remove_prefix(hole + 2);
-            const std::size_t at = rest.find(fixed);
-            const std::string_view next = pattern.substr(0, pattern.find("%s"));
-            const std::size_t end = next.empty() ? rest.size() : rest.find(next, at + fixed.size());
-            matches = at == 0 && end != std::string_view::npos;
-            if (matches) values.push_back(rest.substr(fixed.size(), end - fixed.size()));
-            if (matches) rest.remove_prefix(end);
-        }
-        if (matches) return values.size() == 1 ? fillIn(tr(form), {values[0]}) : fillIn(tr(form), {values[0], values[1]});
-    }
+    for (const char* form : forms)
+        if (const std::optional<std::vector<std::string>> values = valuesOf(form, what))
+            return fillIn(tr(form), std::vector<std::string_view>(values->begin(), values->end()));
     return what;
 }
 

@@ -33,7 +33,7 @@ std::string_view trc(std::string_view context, std::string_view english) {
     return lookUp(messageKey(context, english), english);
 }
 
-std::string fillIn(std::string_view message, std::initializer_list<std::string_view> values) {
+std::string fillIn(std::string_view message, std::span<const std::string_view> values) {
     std::string text(message);
     std::size_t at = 0;
     for (const std::string_view value : values) {

@@ -36,7 +36,10 @@ std::string_view tr(std::string_view english);
 // The same for a message with a context (msgctxt): a word that means one thing here and another elsewhere.
 std::string_view trc(std::string_view context, std::string_view english);
 // The message with each "%s" filled by the next of the values, as a translated message places them.
-std::string fillIn(std::string_view message, std::initializer_list<std::string_view> values);
+std::string fillIn(std::string_view message, std::span<const std::string_view> values);
+inline std::string fillIn(std::string_view message, std::initializer_list<std::string_view> values) {
+    return fillIn(message, std::span<const std::string_view>(values.begin(), values.size()));
+}
 // The character the language in use writes between whole numbers and decimals: '.' or ','.
 char decimalSeparator();
 // A typed number as the number input reads it: where the language writes a decimal comma, each comma a point.

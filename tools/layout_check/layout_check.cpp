@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <functional>
 #include <utility>
 
 #include "app/program.h"
@@ -20,8 +19,8 @@
 namespace {
 constexpr int rows = 30;
 constexpr int columns = 80;
-// The panels over the picture in presenter mode (help, legend) are shown at
-// the picture's own text size where their lines are at most this long.
+// Presenter mode's panels (help, legend) stay as narrow as the English ones,
+// so that they keep to the bands beside the picture at its own text size.
 constexpr int panelColumns = 64;
 
 // Problems in the order found, each once: a problem met again (in the next
@@ -90,8 +89,7 @@ private:
         const int last = printed.column + cells - 1;
         const std::string place = "row " + std::to_string(printed.row) + ", column " + std::to_string(printed.column);
         if (last > columns)
-            found.add("past " + place, "row " + std::to_string(printed.row) + ", column " + std::to_string(printed.column) + ": \"" +
-                      text + "\" runs past column 80 (to " + std::to_string(last) + ")");
+            found.add("past " + place, place + ": \"" + text + "\" runs past column 80 (to " + std::to_string(last) + ")");
         const int self = static_cast<int>(owners_.size());
         owners_.push_back({printed.row, printed.column, text});
         auto& row = cells_[static_cast<std::size_t>(printed.row - 1)];
@@ -115,26 +113,25 @@ private:
     int scrolls_ = 0;
 };
 
-// The scripts the check plays: every picture with text, and each way the program ends with a message.
-struct Script {
-    const char* what;
-    std::function<void(ScriptedPlatform&)> keys;
+// The keys of the runs the check plays: every picture with text, and each way
+// the program ends with a message.
+using Script = void (*)(ScriptedPlatform&);
+const std::array<Script, 3> scripts{
+    // Both introduction pages, the longest speed, both observations and the final prompt.
+    [](ScriptedPlatform& p) { p.pageThroughIntroduction("0.9999\r"); },
+    // A line that is no number, one too large, then a speed.
+    [](ScriptedPlatform& p) { p.pageThroughIntroduction("x\r1e99\r0.5\r"); },
+    // Ctrl+C at the speed prompt.
+    [](ScriptedPlatform& p) {
+        p.pageThroughIntroduction("0.99");
+        p.keyAt(std::chrono::seconds(4), keys::ctrlC);
+    },
 };
 
-const std::array<Script, 3> scripts{{
-    {"both observations and the final prompt",
-     [](ScriptedPlatform& p) { p.pageThroughIntroduction("0.9999\r"); }},
-    {"refused speeds", [](ScriptedPlatform& p) { p.pageThroughIntroduction("x\r1e99\r0.5\r"); }},
-    {"Ctrl+C at the speed prompt", [](ScriptedPlatform& p) {
-         p.pageThroughIntroduction("0.99");
-         p.keyAt(std::chrono::seconds(4), keys::ctrlC);
-     }},
-}};
-
 void playScripts(Findings& found) {
-    for (const Script& script : scripts) {
+    for (const Script script : scripts) {
         ScriptedRun run;
-        script.keys(run.platform);
+        script(run.platform);
         TextGrid grid;
         grid.watch(run.screen, found);
         run.play([](Screen& screen) { runProgram(screen, {}, nullptr); });
@@ -166,17 +163,16 @@ void playPresenter(Findings& found) {
     run.play([&options](Screen& screen) { runProgram(screen, options, nullptr); });
 }
 
-// The numbers' templates: a translation keeps the English field, or the number cannot be printed.
-void checkTemplates(Findings& found) {
-    constexpr std::array<const char*, 6> templates{"(v = #.##c)",         "(v =-#.##c)",        "  time:####.## Ys",
-                                                   "< dist:####.## LYs", "  time':####.## Ys", "  dist':####.## LYs>"};
-    for (const char* english : templates) {
+// The numbers' templates (English messages with a field of "#"): a
+// translation keeps the English field, or the number cannot be printed.
+void checkTemplates(const Catalogue& catalogue, Findings& found) {
+    for (const Message& message : catalogue.messages) {
         NumericTemplate wanted, given;
-        parseTemplate(english, wanted);
-        const std::string_view translated = tr(english);
-        if (!parseTemplate(translated, given) || given.integerPlaces != wanted.integerPlaces ||
+        if (!parseTemplate(message.key, wanted)) continue;
+        if (!parseTemplate(message.translated, given) || given.integerPlaces != wanted.integerPlaces ||
             given.decimalPlaces != wanted.decimalPlaces)
-            found.add("\"" + std::string(translated) + "\": keep the number's field of \"" + english + "\"");
+            found.add("\"" + std::string(message.translated) + "\": keep the number's field of \"" +
+                      std::string(message.key) + "\"");
     }
 }
 }  // namespace
@@ -200,7 +196,7 @@ std::vector<std::string> layoutProblems(const Catalogue* catalogue) {
     const Catalogue* before = catalogueInUse();
     useCatalogue(catalogue);
     Findings found;
-    checkTemplates(found);
+    if (catalogue) checkTemplates(*catalogue, found);
     playScripts(found);
     playPresenter(found);
     checkPanel(helpLines(), found);

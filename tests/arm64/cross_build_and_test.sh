@@ -24,7 +24,8 @@ built=$SECONDS
 # The ELF header's machine field: 0xb7 is AArch64.
 machine=$(od -An -tx1 -j18 -N2 "$build/unit_tests" | tr -d ' ')
 [[ $machine == b700 ]] || { echo "arm64: $build/unit_tests is not an ARM64 program (machine $machine)" >&2; exit 1; }
-# The soak and the long sweeps are the native build's; everything else runs here.
+# The soak, the long sweeps and the layout check (whose texts stand in the same cells on every
+# machine) are the native build's; everything else runs here.
 qemu-aarch64 -L /usr/aarch64-linux-gnu "$build/unit_tests" \
-    --gtest_filter='-Soak.*:NumberFormatSweep.*:WorldToPixelSweep.ManyMillions*' --gtest_brief=1
+    --gtest_filter='-Soak.*:NumberFormatSweep.*:WorldToPixelSweep.ManyMillions*:LayoutCheck.*' --gtest_brief=1
 echo "arm64: built in $((built - started)) s, tests run in $((SECONDS - built)) s under qemu-aarch64"

@@ -85,7 +85,16 @@ void printCodePoint(Screen& screen, char32_t character) {
     ++screen.text.column;
 }
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 void printText(Screen& screen, std::string_view text) {
+    // Every frame prints its read-outs: English ones need no decoding.
+    if (isAscii(text)) {
+        for (const char c : text) printCodePoint(screen, static_cast<unsigned char>(c));
+        return;
+    }
     for (const char32_t c : decodeUtf8(text)) printCodePoint(screen, c);
 }
 
@@ -101,7 +110,9 @@ void printCharacter(Screen& screen, char character) {
     printCodePoint(screen, byte < 0x80 ? char32_t{byte} : char32_t{0});
 }
 
-int textCells(std::string_view text) { return static_cast<int>(decodeUtf8(text).size()); }
+int textCells(std::string_view text) {
+    return static_cast<int>(isAscii(text) ? text.size() : decodeUtf8(text).size());
+}
 
 void printLine(Screen& screen, std::string_view text) {
     announceText(screen, text);

@@ -22,7 +22,8 @@ if ! msgcmp --use-untranslated --use-fuzzy "$po" "$root/po/twin-paradox.pot" 2>/
 fi
 echo "== building $build (the catalogues and their characters)"
 [ -f "$build/CMakeCache.txt" ] || (cd "$root" && cmake --preset everyday >/dev/null) || exit 1
-cmake --build "$build" --target twin-paradox-layout-check >/dev/null || exit 1
+# The program and the screenshot tool too, so that --lang shows the catalogue as it is now.
+cmake --build "$build" --target twin-paradox-layout-check twin-paradox twin-paradox-screenshot >/dev/null || exit 1
 echo "== layout check"
 "$build/twin-paradox-layout-check" "$po" || status=1
 exit $status

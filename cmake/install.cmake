@@ -50,7 +50,9 @@ add_custom_command(
 
 set(TWIN_DESKTOP_ENTRY "${TWIN_SHARE_DIR}/applications/${TWIN_APP_ID}.desktop")
 set(TWIN_METAINFO "${TWIN_SHARE_DIR}/metainfo/${TWIN_APP_ID}.metainfo.xml")
-configure_file(data/desktop-entry.desktop.in "${TWIN_DESKTOP_ENTRY}" @ONLY)
+# Each with the catalogues' translations of its texts (po/).
+configure_file(data/desktop-entry.desktop.in "${CMAKE_BINARY_DIR}/generated/data/${TWIN_APP_ID}.desktop.in" @ONLY)
+twin_translated_file(desktop "${CMAKE_BINARY_DIR}/generated/data/${TWIN_APP_ID}.desktop.in" "${TWIN_DESKTOP_ENTRY}")
 set(TWIN_METAINFO_HOMEPAGE "")
 if(TWIN_HOMEPAGE)
   set(TWIN_METAINFO_HOMEPAGE "\n  <url type=\"homepage\">${TWIN_HOMEPAGE}</url>")
@@ -65,7 +67,8 @@ if(TWIN_SCREENSHOT_URL)
     </screenshot>
   </screenshots>")
 endif()
-configure_file(data/metainfo.xml.in "${TWIN_METAINFO}" @ONLY)
+configure_file(data/metainfo.xml.in "${CMAKE_BINARY_DIR}/generated/data/${TWIN_APP_ID}.metainfo.xml.in" @ONLY)
+twin_translated_file(xml "${CMAKE_BINARY_DIR}/generated/data/${TWIN_APP_ID}.metainfo.xml.in" "${TWIN_METAINFO}")
 set(TWIN_COPYRIGHT_SOURCE "")
 if(TWIN_HOMEPAGE)
   set(TWIN_COPYRIGHT_SOURCE "\nSource: ${TWIN_HOMEPAGE}")
@@ -92,7 +95,7 @@ endforeach()
 
 add_custom_target(install_files ALL
   DEPENDS "${TWIN_ICON_DIR}/256x256/apps/${TWIN_APP_ID}.png" "${TWIN_ICON_SVG}" "${TWIN_SCREENSHOT}"
-          ${TWIN_COMPRESSED_DOCS})
+          "${TWIN_DESKTOP_ENTRY}" "${TWIN_METAINFO}" ${TWIN_COMPRESSED_DOCS})
 
 if(TWIN_BUILD_SDL)
   install(TARGETS twin-paradox RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

@@ -16,6 +16,7 @@ run_packages=(
     libcli11-dev   # command-line options
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz
     xdg-user-dirs   # presenter mode saves pictures into the folder xdg-user-dir names
+    gettext   # the catalogues po/*.po: msgfmt checks them, xgettext extracts the template
 )
 # The release files beyond the program: the GIF exporter, the page, the .deb.
 release_packages=(

@@ -2,21 +2,24 @@
 #include <string>
 #include <string_view>
 
+#include "app/language.h"
 #include "app/program.h"
 #include "app/version.h"
 #include "platform/scripted/scripted_run.h"
 #include "display/png_image.h"
 #include "screen/key_table.h"
+#include "screen/translation.h"
 
 namespace {
 constexpr const char* usage =
-    "usage: twin-paradox-screenshot OUT.png [KEYS...]\n"
+    "usage: twin-paradox-screenshot [--lang CODE] OUT.png [KEYS...]\n"
     "       twin-paradox-screenshot --help | --version\n"
     "Runs the program on a virtual clock and writes the last picture it showed, once it\n"
     "waits for a key that the script does not hold, or ends.\n"
     "Each KEYS argument is typed one virtual second after the one before, one key per\n"
     "character; \\r is ENTER, \\e Esc, \\b Backspace, \\t Tab, \\\\ a backslash.\n"
     "An empty argument presses Shift alone.\n"
+    "With --lang, the texts are in that language (default en, English).\n"
     "Example, the title screen with the speed prompt: twin-paradox-screenshot title.png x x\n";
 
 // The keys of one argument, or false for an unknown escape.
@@ -45,6 +48,16 @@ bool scriptKeys(ScriptedPlatform& platform, Ticks at, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string_view(argv[1]) == "--lang") {
+        if (const std::string refused = languageRefused(argv[2]); !refused.empty()) {
+            std::cerr << "twin-paradox-screenshot: --lang: " << refused << "\n";
+            return 2;
+        }
+        useCatalogue(catalogueFor(argv[2]));
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
+    }
     const std::string_view first = argc < 2 ? "" : argv[1];
     if (first == "--help" || first == "-h") {
         std::cout << usage;

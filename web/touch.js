@@ -17,10 +17,13 @@
   const space = key(" ", "Space");
   const typed = (text) => [...text].map((c) => (c === "." ? point : digit(c)));
 
-  // A button: its label, what a screen reader says, its keys, and how it sits in the grid.
-  const button = (label, spoken, keys, look = "") => ({ label, spoken, keys, look });
+  // A button: its label, what a screen reader says, its keys, how it sits in the
+  // grid, and the value of a "%s" in its texts.
+  const button = (label, spoken, keys, look = "", value = "") => ({ label, spoken, keys, look, value });
   // A ready speed clears the line (Esc), types the speed and ENTER.
-  const readySpeed = (text) => button(text + " \u21b5", "Start at " + text, [escape, ...typed(text), enter], "speed");
+  const readySpeed = (text) => button(text + " \u21b5", "Start at %s", [escape, ...typed(text), enter], "speed", text);
+  // A text in the page's language: the program fills window.twinTexts before it first waits (web/main.cpp).
+  const shown = (english, value) => ((window.twinTexts && window.twinTexts[english]) || english).replace("%s", value);
   const digitButton = (d) => button(d, d, [digit(d)]);
 
   const anyKey = [button("Go on", "Go on", [space], "whole")];
@@ -64,12 +67,12 @@
     const panel = document.createElement("div");
     panel.className = "touch-panel";
     panel.hidden = true;
-    for (const { label, spoken, keys, look } of buttons) {
+    for (const { label, spoken, keys, look, value } of buttons) {
       const element = document.createElement("button");
       element.type = "button";
       element.tabIndex = -1;
-      element.textContent = label;
-      element.setAttribute("aria-label", spoken);
+      element.textContent = shown(label, value);
+      element.setAttribute("aria-label", shown(spoken, value));
       if (look) element.className = look;
       element.addEventListener("pointerdown", (event) => {
         // The canvas keeps the focus, so a keyboard goes on working beside the buttons.

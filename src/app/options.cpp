@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/language.h"
 #include "model/trip.h"
 #include "screen/number_conversion.h"
+#include "screen/translation.h"
 
 namespace {
 constexpr std::string_view presenterName = "presenter";
@@ -29,37 +31,48 @@ std::string takeDiagram(std::string_view, ProgramOptions& options) {
 // Checked as the speed prompt checks a typed line.
 std::string takeSpeed(std::string_view text, ProgramOptions& options) {
     // The prompt reads a blank line as 0; here it is a value left out.
-    if (text.find_first_not_of(' ') == std::string_view::npos) return "no number was given";
-    const Conversion speed = convertLine(text);
-    if (speed.result == Conversion::Result::Redo) return quoted(text) + " is not a number";
+    // Translators: the usage errors of --speed (and the page's ?speed=); %s is the value given.
+    if (text.find_first_not_of(' ') == std::string_view::npos) return std::string(tr("no number was given"));
+    const Conversion speed = convertLine(withDecimalPoint(text));
+    if (speed.result == Conversion::Result::Redo) return fillIn(tr("%s is not a number"), {quoted(text)});
     if (speed.result == Conversion::Result::Overflow || !speedAccepted(speed.value))
-        return quoted(text) + " lies outside 0.1 to 0.9999";
+        return fillIn(tr("%s lies outside 0.1 to 0.9999"), {quoted(text)});
     options.speed = speed.value;
     return {};
 }
 
 std::string takeScale(std::string_view text, ProgramOptions& options) {
     const std::optional<ScaleMode> mode = scaleModeNamed(text);
-    if (!mode) return quoted(text) + " is not auto, integer or fit";
+    // Translators: a usage error of --scale; %s is the value given; auto, integer and fit are the values.
+    if (!mode) return fillIn(tr("%s is not auto, integer or fit"), {quoted(text)});
     options.scale = *mode;
     return {};
 }
 
+// Translators: the help lines of the options in --help; keep the option names and values as they are.
+std::string takeLanguage(std::string_view text, ProgramOptions& options) {
+    std::string problem = languageRefused(text);
+    if (problem.empty()) options.language = text;
+    return problem;
+}
+
 constexpr std::array definitions{
-    OptionDefinition{"window", "", "start in a window instead of full screen (Alt+Enter toggles)", takeWindow},
-    OptionDefinition{"speed", "BETA", "start observation 1 at once at BETA = v/c (0.1 to 0.9999), without the introduction",
+    OptionDefinition{"window", "", N_("start in a window instead of full screen (Alt+Enter toggles)"), takeWindow},
+    OptionDefinition{"speed", "BETA", N_("start observation 1 at once at BETA = v/c (0.1 to 0.9999), without the introduction"),
                      takeSpeed},
     OptionDefinition{"scale", "MODE",
-                     "how the picture fills the screen: auto (a whole-number scale where it fills most of the "
-                     "height, else the largest sharp fit; the default), integer, or fit",
+                     N_("how the picture fills the screen: auto (a whole-number scale where it fills most of the "
+                        "height, else the largest sharp fit; the default), integer, or fit"),
                      takeScale},
     OptionDefinition{presenterName, "",
-                     "presenter mode: pause, step, jump and slow down the observations; H shows the keys",
+                     N_("presenter mode: pause, step, jump and slow down the observations; H shows the keys"),
                      takePresenter},
     OptionDefinition{"diagram", "",
-                     "show the spacetime diagram of the trip beside the picture, in step with it (D in presenter "
-                     "mode shows or hides it)",
+                     N_("show the spacetime diagram of the trip beside the picture, in step with it (D in "
+                        "presenter mode shows or hides it)"),
                      takeDiagram},
+    OptionDefinition{"lang", "CODE", N_("the language of the texts, such as de or fr (en: English); by default the locale's"),
+                     takeLanguage},
 };
 
 // Fields that only the page itself reads (touch: its touch controls from the start).
@@ -107,13 +120,16 @@ std::string takeField(std::string_view field, ProgramOptions& options) {
     const std::size_t equals = field.find('=');
     const std::string name = fieldName(field);
     const bool hasValue = equals != std::string_view::npos;
+    // Translators: the usage errors of the command line and the page's address; %s is the option.
+    const std::string_view noValue = tr("%s takes no value");
     if (std::find(pageOnlyFields.begin(), pageOnlyFields.end(), name) != pageOnlyFields.end())
-        return hasValue ? name + " takes no value" : std::string{};
+        return hasValue ? fillIn(noValue, {name}) : std::string{};
     const OptionDefinition* definition = optionNamed(name);
-    if (!definition) return "unknown page option " + quoted(name);
-    if (definition->valueName.empty() && hasValue) return name + " takes no value";
-    if (!definition->valueName.empty() && !hasValue) return name + " needs a value: " + name + "=" +
-                                                            std::string(definition->valueName);
+    if (!definition) return fillIn(tr("unknown page option %s"), {quoted(name)});
+    if (definition->valueName.empty() && hasValue) return fillIn(noValue, {name});
+    // Translators: the second %s is the option with its value, as "speed=BETA".
+    if (!definition->valueName.empty() && !hasValue)
+        return fillIn(tr("%s needs a value: %s"), {name, name + "=" + std::string(definition->valueName)});
     const std::string problem = definition->take(hasValue ? percentDecoded(field.substr(equals + 1)) : "", options);
     return problem.empty() ? problem : name + ": " + problem;
 }
@@ -157,7 +173,7 @@ CommandLine parsePageQuery(std::string_view query) {
         std::string problem = takeField(field, line.options);
         std::string name = fieldName(field);
         if (problem.empty() && std::find(names.begin(), names.end(), name) != names.end())
-            problem = name + " is given more than once";
+            problem = fillIn(tr("%s is given more than once"), {name});
         if (!problem.empty()) return {CommandLine::Action::UsageError, {}, "twin-paradox: " + problem};
         names.push_back(std::move(name));
     }

@@ -18,6 +18,8 @@ struct ProgramOptions {
     bool presenter = false;
     // The spacetime diagram of the trip beside the picture, in step with it (presenter mode: shown at first; D toggles).
     bool diagram = false;
+    // The language's code ("de"); empty: the locale's (the browser's on the page).
+    std::string language = {};
 };
 
 // One option of the program, shared by the desktop's command line and the page address.

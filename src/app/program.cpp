@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "app/intro_pages.h"
@@ -23,6 +24,7 @@
 #include "screen/screen.h"
 #include "screen/stage_scope.h"
 #include "screen/text.h"
+#include "screen/translation.h"
 
 namespace {
 constexpr std::string_view newSpeedKey = "\r";
@@ -40,7 +42,9 @@ void promptSpeed(SceneState& s, Screen& screen) {
     printTitleBlock(screen);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 8, 1);
-    s.beta = readNumber(screen, "           -> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ");
+    // Translators: the speed prompt, from column 12; the typed number follows it on the same row, so
+    // leave it at most 62 characters. Keep the numbers as they are (your decimal comma is accepted too).
+    s.beta = readNumber(screen, std::string(11, ' ') + std::string(tr("-> velocity beta (=v/c, between +.1 and +.9999, 0=END) : ")));
     if (!speedAccepted(s.beta)) endProgram();
     clearScreen(screen);
 }
@@ -49,7 +53,9 @@ namespace {
 std::string askFinalKey(Screen& screen) {
     setTextColour(screen, promptColour);
     setTextCursor(screen, 1, 1);
-    printLine(screen, "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)");
+    // Translators: the final prompt, on the top row over the last picture: at most 80 characters.
+    // SPACE and ENTER are the keys; "Else" is any other key.
+    printLine(screen, tr("-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)"));
     waitSecondsOrKey(screen, 0);
     return pollKey(screen);
 }
@@ -71,7 +77,8 @@ namespace {
 class NoPictureSaver : public PictureSaver {
 public:
     std::string save(const Raster&, const SidePicture*, const std::function<std::string(int)>&) override {
-        return "Not saved: no place for pictures";
+        // Translators: presenter mode's answer to S where pictures cannot be saved (the status line).
+        return std::string(tr("Not saved: no place for pictures"));
     }
 };
 
@@ -144,7 +151,8 @@ void startDiagram(const SceneState& state, Screen& screen, const ProgramOptions&
 void endAfterMessage(Screen& screen, const StopWithMessage& stop) {
     if (screen.text.column != 1) lineBreak(screen);
     printLine(screen, stop.message);
-    printLine(screen, "Hit any key to return to system");
+    // Translators: under a message that ends the program (such as "*Break*"): at most 80 characters.
+    printLine(screen, tr("Hit any key to return to system"));
     const StageScope waiting(screen, ProgramStage::AnyKeyMessage);
     waitSecondsOrKey(screen, 0);
     throw ProgramEnd{stop.exitStatus};

@@ -7,6 +7,7 @@
 
 #include "screen/font.h"
 #include "screen/raster.h"
+#include "screen/utf8.h"
 
 namespace {
 constexpr int cellWidth = 8;
@@ -17,9 +18,12 @@ constexpr int marginY = cellHeight / 4;
 int panelWidth(std::size_t longest, int scale) { return (static_cast<int>(longest) * cellWidth + 2 * marginX) * scale; }
 int panelHeight(std::size_t lines, int scale) { return (static_cast<int>(lines) * cellHeight + 2 * marginY) * scale; }
 
-void drawCharacter(OverlayImage& image, int left, int top, char c, int scale, std::uint32_t ink) {
-    if (c < 32 || c > 126) c = '?';
-    const auto& glyph = fontGlyphs[static_cast<std::size_t>(c - 32)];
+// The character cells a UTF-8 line takes: one a character.
+std::size_t cellsOf(const std::string& line) { return decodeUtf8(line).size(); }
+
+void drawCharacter(OverlayImage& image, int left, int top, char32_t c, int scale, std::uint32_t ink) {
+    const GlyphRows* found = glyphFor(c);
+    const GlyphRows& glyph = found ? *found : *glyphFor(U'?');
     for (int row = 0; row < cellHeight; ++row)
         for (int column = 0; column < cellWidth; ++column) {
             if ((glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) == 0) continue;
@@ -44,15 +48,17 @@ bool cut(PictureRect panel, int outputWidth, int outputHeight, PictureRect& onto
 OverlayImage renderTextPanel(const std::vector<std::string>& lines, int scale, std::uint32_t ink, std::uint32_t paper) {
     OverlayImage image;
     std::size_t longest = 0;
-    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    for (const std::string& line : lines) longest = std::max(longest, cellsOf(line));
     if (lines.empty() || longest == 0) return image;
     image.width = panelWidth(longest, scale);
     image.height = panelHeight(lines.size(), scale);
     image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), paper);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        for (std::size_t j = 0; j < lines[i].size(); ++j)
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<char32_t> characters = decodeUtf8(lines[i]);
+        for (std::size_t j = 0; j < characters.size(); ++j)
             drawCharacter(image, (marginX + static_cast<int>(j) * cellWidth) * scale,
-                          (marginY + static_cast<int>(i) * cellHeight) * scale, lines[i][j], scale, ink);
+                          (marginY + static_cast<int>(i) * cellHeight) * scale, characters[j], scale, ink);
+    }
     return image;
 }
 
@@ -94,15 +100,16 @@ int scaleToFit(int scale, std::size_t longest, std::size_t lines, int roomWidth,
 PictureRect statusRect(const std::string& status, int outputWidth, int outputHeight, PictureRect picture, int& scale) {
     const int below = picture.y + picture.height;
     const int band = outputHeight - below;
-    scale = scaleToFit(textScale(picture), status.size(), 1, outputWidth, outputHeight);
-    const int inBand = scaleToFit(scale, status.size(), 1, outputWidth, band);
+    const std::size_t cells = cellsOf(status);
+    scale = scaleToFit(textScale(picture), cells, 1, outputWidth, outputHeight);
+    const int inBand = scaleToFit(scale, cells, 1, outputWidth, band);
     if (panelHeight(1, inBand) <= band) {
         scale = inBand;
         const int height = panelHeight(1, scale);
-        return {picture.x, below + (band - height) / 2, panelWidth(status.size(), scale), height};
+        return {picture.x, below + (band - height) / 2, panelWidth(cells, scale), height};
     }
     const int height = panelHeight(1, scale);
-    return {0, outputHeight - height, panelWidth(status.size(), scale), height};
+    return {0, outputHeight - height, panelWidth(cells, scale), height};
 }
 
 // The help goes beside the picture, or else above or below it, where a band
@@ -111,7 +118,7 @@ PictureRect statusRect(const std::string& status, int outputWidth, int outputHei
 PictureRect helpRect(const std::vector<std::string>& help, int outputWidth, int outputHeight, PictureRect picture,
                      int& scale) {
     std::size_t longest = 0;
-    for (const std::string& line : help) longest = std::max(longest, line.size());
+    for (const std::string& line : help) longest = std::max(longest, cellsOf(line));
     scale = scaleToFit(textScale(picture), longest, help.size(), outputWidth, outputHeight);
     const int width = panelWidth(longest, scale);
     const int height = panelHeight(help.size(), scale);

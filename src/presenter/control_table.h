@@ -43,8 +43,8 @@ std::optional<Control> controlForKey(const std::string& key);
 // Shift+Right and Shift+Left step a second; their queue text is the bare arrow's, so they are told by the event.
 std::optional<Control> controlForShiftedArrow(const KeyEvent& event);
 
-// The help overlay's lines: a title, then each line of the table.
-const std::vector<std::string>& helpLines();
+// The help overlay's lines in the language in use: a title, then each line of the table.
+std::vector<std::string> helpLines();
 
-// The touch page's buttons of every line, in their places.
+// The touch page's buttons of every line, in their places, labelled in the language in use.
 std::vector<TouchButton> touchButtons();

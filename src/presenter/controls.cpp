@@ -2,16 +2,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "screen/translation.h"
 
 namespace {
-const char* phaseName(RunPhase phase) {
+std::string_view phaseName(RunPhase phase) {
     switch (phase) {
-        case RunPhase::OutTrip: return "out-trip";
-        case RunPhase::TurnAround: return "turn-around";
-        case RunPhase::WayBack: return "way back";
-        case RunPhase::Pause: return "pause";
-        case RunPhase::TurnToRest: return "turn-around v to 0";
-        case RunPhase::TurnFromRest: return "turn-around 0 to -v";
+        // Translators: the phases of an observation, in presenter mode's status line.
+        case RunPhase::OutTrip: return tr("out-trip");
+        case RunPhase::TurnAround: return tr("turn-around");
+        case RunPhase::WayBack: return tr("way back");
+        case RunPhase::Pause: return tr("pause");
+        case RunPhase::TurnToRest: return tr("turn-around v to 0");
+        case RunPhase::TurnFromRest: return tr("turn-around 0 to -v");
     }
     return "";
 }
@@ -41,9 +46,12 @@ std::string signedSpeed(float beta) {
 // turn-around the momentary system shown; observation 1's magenta read-outs
 // add the momentary system they are read in.
 std::string placeInObservation(const TimelineEntry& entry) {
-    if (!entry.momentary) return phaseName(entry.phase);
-    if (entry.observation == 2) return "momentary system " + signedSpeed(entry.momentaryBeta);
-    return std::string(phaseName(entry.phase)) + ", magenta in system " + signedSpeed(entry.momentaryBeta);
+    if (!entry.momentary) return std::string(phaseName(entry.phase));
+    // Translators: in presenter mode's status, observation 2's turn-around: %s is a speed such as +0.43c.
+    if (entry.observation == 2) return fillIn(tr("momentary system %s"), {signedSpeed(entry.momentaryBeta)});
+    // Translators: in presenter mode's status, observation 1's magenta read-outs: the phase, then the
+    // speed of the momentary system they are read in (such as +0.43c).
+    return fillIn(tr("%s, magenta in system %s"), {phaseName(entry.phase), signedSpeed(entry.momentaryBeta)});
 }
 
 std::size_t steppedPicture(const Timeline& timeline, std::size_t picture, Control control) {
@@ -107,10 +115,14 @@ Ticks shownFor(Ticks duration, PlaybackSpeed speed) {
 
 std::string statusText(const Timeline& timeline, const PlaybackState& state) {
     const TimelineEntry& entry = timeline[state.picture];
-    char line[128];
-    std::snprintf(line, sizeof line, "%s  speed %s  observation %d, %s, %.2f s", state.paused ? "PAUSED" : "PLAYING",
-                  speedName(state.speed), entry.observation, placeInObservation(entry).c_str(),
-                  seconds(entry.sinceObservationStart));
+    // Translators: presenter mode's status line: PAUSED or PLAYING, the playback speed (1/4 to 2), the
+    // observation (1 or 2), the place in it and the seconds since it began. Keep it short; the status
+    // shrinks to fit under the picture.
+    const std::string_view playing = state.paused ? tr("PAUSED") : tr("PLAYING");
+    char line[256];
+    std::snprintf(line, sizeof line, std::string(tr("%s  speed %s  observation %d, %s, %.2f s")).c_str(),
+                  std::string(playing).c_str(), speedName(state.speed), entry.observation,
+                  placeInObservation(entry).c_str(), seconds(entry.sinceObservationStart));
     return line;
 }
 

@@ -16,13 +16,15 @@
 #include "screen/overlay.h"
 #include "screen/screen.h"
 #include "screen/stage_scope.h"
+#include "screen/translation.h"
 
 namespace {
 // How long the status stays where it covers the picture, after the last control while playing.
 constexpr Ticks statusShownFor = std::chrono::seconds(2);
 // At the start the status stays longer, and says where the keys are told.
 constexpr Ticks hintShownFor = std::chrono::seconds(6);
-constexpr std::string_view keysHint = "   H: keys  L: legend";
+// Translators: added to presenter mode's status at the start and while paused: H and L are the keys.
+constexpr const char* keysHint = N_("   H: keys  L: legend");
 
 // The panel over the picture: the help or the legend, when one is asked for.
 std::vector<std::string> panelLines(const PlaybackState& play) {
@@ -234,7 +236,7 @@ private:
         const Ticks now = screen_.platform.now();
         ScreenOverlay overlay;
         overlay.status = message_.empty() ? statusText(recording_->timeline, play_) : message_;
-        if (message_.empty() && (play_.paused || now < hintUntil_)) overlay.status += keysHint;
+        if (message_.empty() && (play_.paused || now < hintUntil_)) overlay.status += tr(keysHint);
         // Paused, the teacher is explaining the picture: the status stays.
         overlay.statusFadesAt = play_.paused ? forever : statusUntil_;
         overlay.help = panelLines(play_);

@@ -4,6 +4,7 @@
 #include "screen/graphics.h"
 #include "screen/palette.h"
 #include "screen/text.h"
+#include "screen/translation.h"
 
 void drawObservationHeader(const SceneState& state, Screen& screen, std::string_view headerTemplate) {
     clearScreen(screen);
@@ -13,10 +14,13 @@ void drawObservationHeader(const SceneState& state, Screen& screen, std::string_
 }
 
 void printDataPanel(const SceneState& s, Screen& screen) {
-    constexpr std::string_view homeTime = "  time:####.## Ys";
-    constexpr std::string_view homeDistance = "< dist:####.## LYs";
-    constexpr std::string_view travTime = "  time':####.## Ys";
-    constexpr std::string_view travDistance = "  dist':####.## LYs>";
+    // Translators: the read-outs, from column 8 (HomeTwin's, left) and 55 (TravTwin's, right). Keep
+    // "####.##" where the number goes, and no more than 26 characters in all; the primed labels
+    // are TravTwin's own measures. "Ys" years, "LYs" light-years: keep them where your language does.
+    const std::string_view homeTime = tr("  time:####.## Ys");
+    const std::string_view homeDistance = tr("< dist:####.## LYs");
+    const std::string_view travTime = tr("  time':####.## Ys");
+    const std::string_view travDistance = tr("  dist':####.## LYs>");
 
     setTextColour(screen, colourNumber(s.leftTopColour));
     setTextCursor(screen, 3, 8);

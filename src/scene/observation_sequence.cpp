@@ -7,12 +7,14 @@
 #include "screen/program_end.h"
 #include "screen/stage_scope.h"
 #include "screen/text.h"
+#include "screen/translation.h"
 
 void pauseBetweenObservations(SceneState& s, Screen& screen) {
     const StageScope waiting(screen, ProgramStage::Pause);
     setTextColour(screen, promptColour);
     setTextCursor(screen, 1, 1);
-    printLine(screen, "(Wait a sec...)");
+    // Translators: the pause between the observations, on the top row over the picture: at most 40 characters.
+    printLine(screen, tr("(Wait a sec...)"));
     waitSecondsOrKey(screen, 3);
     if (pollKey(screen) == endKey) endProgram();
     eraseClockHands(s, screen);

@@ -9,6 +9,7 @@
 #include "screen/keyboard.h"
 #include "screen/palette.h"
 #include "screen/single_precision.h"
+#include "screen/translation.h"
 
 namespace {
 void announce(const RunListener& heard, int observation, RunPhase phase) {
@@ -37,9 +38,13 @@ void showFrame(SceneState& s, Screen& screen) {
 // at the pace of HomeTwin's clock.
 
 void openHomeObservation(SceneState& s, Screen& screen) {
-    drawObservationHeader(s, screen, "(v = #.##c)");
-    s.leftTitle = "1: OBSERVATION HOMETWIN";
-    s.rightTitle = "(corresp. data TravTwin)";
+    // Translators: observation 1's speed above the picture, from column 35: keep "#.##", where the
+    // speed is printed; at most 19 characters.
+    drawObservationHeader(s, screen, tr("(v = #.##c)"));
+    // Translators: the title of observation 1 over the left half, from column 8: at most 26 characters.
+    s.leftTitle = tr("1: OBSERVATION HOMETWIN");
+    // Translators: the title over the right half in observation 1, from column 55: at most 26 characters.
+    s.rightTitle = tr("(corresp. data TravTwin)");
     s.rightTopColour = colour::orange;
     drawDials(s, screen);
 }
@@ -130,9 +135,13 @@ void playHomeBackTrip(SceneState& s, Screen& screen) {
 
 // Returns the last step of the out-trip, which is also the first of the back-trip.
 float openTravelObservation(SceneState& s, Screen& screen) {
-    drawObservationHeader(s, screen, "(v =-#.##c)");
-    s.leftTitle = "(corresp. data HomeTwin)";
-    s.rightTitle = "2: OBSERVATION TRAVTWIN";
+    // Translators: observation 2's speed above the picture, from column 35: keep "#.##", where the
+    // speed is printed; at most 19 characters.
+    drawObservationHeader(s, screen, tr("(v =-#.##c)"));
+    // Translators: the title over the left half in observation 2, from column 8: at most 26 characters.
+    s.leftTitle = tr("(corresp. data HomeTwin)");
+    // Translators: the title of observation 2 over the right half, from column 55: at most 26 characters.
+    s.rightTitle = tr("2: OBSERVATION TRAVTWIN");
     drawDials(s, screen);
     s.rightTopColour = colour::orange;
     s.contractedFarDepth = single(s.nearDepth + (double{s.farDepth} - s.nearDepth) / s.gamma);

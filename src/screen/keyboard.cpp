@@ -7,6 +7,7 @@
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "screen/text.h"
+#include "screen/translation.h"
 
 namespace {
 constexpr double ticksPerSecond = 18.2065;
@@ -43,6 +44,7 @@ struct LineEcho {
         const int scrollsBefore = text.scrollCount;
         text.row = row;
         text.column = column;
+        if (screen.onTextPrinted) screen.onTextPrinted(PrintedText{row, column, line});
         for (char c : line) printCharacter(screen, c);
         const int endRow = text.row;
         const int endColumn = text.column;
@@ -93,21 +95,24 @@ float readNumber(Screen& screen, std::string_view prompt) {
                 case LineEditor::Outcome::Break:
                     echo.show(screen, editor.text());
                     lineBreak(screen);
-                    throw StopWithMessage{"*Break*", 0};
+                    // Translators: the message when Ctrl+C stops the program at the speed prompt.
+                    throw StopWithMessage{tr("*Break*").data(), 0};
             }
         }
         lineBreak(screen);
-        const Conversion conversion = convertLine(editor.text());
+        const Conversion conversion = convertLine(withDecimalPoint(editor.text()));
         switch (conversion.result) {
             case Conversion::Result::Number: return conversion.value;
             case Conversion::Result::Overflow:
                 lineBreak(screen);
-                printLine(screen, "Overflow");
-                printLine(screen, "Redo from start");
+                // Translators: a typed number too large for the program.
+                printLine(screen, tr("Overflow"));
+                // Translators: after a typed line that is no number: the prompt is asked again.
+                printLine(screen, tr("Redo from start"));
                 break;
             case Conversion::Result::Redo:
                 lineBreak(screen);
-                printLine(screen, "Redo from start");
+                printLine(screen, tr("Redo from start"));
                 break;
         }
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "screen/key_event.h"
 #include "screen/key_press.h"
@@ -28,6 +29,14 @@ struct TextState {
     int column = 1;  // 1..81; 81 means past the last column
     int colour = 15;
     int scrollCount = 0;  // how often the text rows have scrolled, so an echoed line can follow
+    int clearCount = 0;   // how often the screen was cleared, so a watcher of its texts knows a new picture
+};
+
+// A text about to be printed at a place of the grid (row 1..30, column 1..81).
+struct PrintedText {
+    int row = 1;
+    int column = 1;
+    std::string_view text;
 };
 
 // What drawing leaves behind besides the pixels: one value, so that a copy of
@@ -63,6 +72,8 @@ public:
     std::function<void()> onPresent;
     // Called with every world point mapped to a pixel; lets tests see the coordinates the program draws at.
     std::function<void(float x, float y)> onWorldPoint;
+    // Called with every text as it begins to be printed; lets the layout check see where each one stands.
+    std::function<void(const PrintedText&)> onTextPrinted;
     // Where the program waits for the user; set through StageScope.
     ProgramStage stage = ProgramStage::Running;
     // Called at every change of stage; lets a front end show the controls that act there.

@@ -1,14 +1,18 @@
 #include "screen/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "screen/font.h"
 #include "screen/graphics.h"
 #include "screen/number_template.h"
 #include "screen/program_end.h"
 #include "screen/screen.h"
+#include "screen/translation.h"
+#include "screen/utf8.h"
 
 namespace {
 constexpr int cellWidth = 8;
@@ -23,17 +27,16 @@ constexpr std::array<std::array<std::uint8_t, cellWidth>, 256> rowMasks = [] {
     return masks;
 }();
 
-void paintCell(Raster& raster, int row, int column, char character, int colour) {
+// A character the font lacks shows as a blank cell.
+void paintCell(Raster& raster, int row, int column, char32_t character, int colour) {
     const int x = (column - 1) * cellWidth;
     const int y = (row - 1) * cellHeight;
-    const unsigned code = static_cast<unsigned char>(character);
-    // Only 32..126 are ever printed; anything else shows as a blank cell.
-    const bool printable = code >= 32 && code <= 126;
+    const GlyphRows* glyph = glyphFor(character);
     // Eight pixels at a time: the row's mask with every byte cut down to the colour.
     const std::uint64_t colourBytes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
     std::uint8_t* cell = raster.mutableRect(x, y, cellWidth, cellHeight);
     for (int r = 0; r < cellHeight; ++r, cell += Raster::width) {
-        const std::uint8_t bits = printable ? fontGlyphs[code - 32][static_cast<std::size_t>(r)] : 0;
+        const std::uint8_t bits = glyph ? (*glyph)[static_cast<std::size_t>(r)] : 0;
         std::uint64_t pixels = 0;
         std::memcpy(&pixels, rowMasks[bits].data(), cellWidth);
         pixels &= colourBytes;
@@ -44,6 +47,7 @@ void paintCell(Raster& raster, int row, int column, char character, int colour) 
 
 void clearScreen(Screen& screen) {
     screen.raster.fill(0);
+    ++screen.text.clearCount;
     screen.text.row = 1;
     screen.text.column = 1;
     resetGraphicsPosition(screen);
@@ -74,21 +78,46 @@ void lineBreak(Screen& screen) {
     ++text.scrollCount;
 }
 
-void printCharacter(Screen& screen, char character) {
+namespace {
+void printCodePoint(Screen& screen, char32_t character) {
     if (screen.text.column > 80) lineBreak(screen);
     paintCell(screen.raster, screen.text.row, screen.text.column, character, screen.text.colour);
     ++screen.text.column;
 }
 
-namespace {
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 void printText(Screen& screen, std::string_view text) {
-    for (char c : text) printCharacter(screen, c);
+    // Every frame prints its read-outs: English ones need no decoding.
+    if (isAscii(text)) {
+        for (const char c : text) printCodePoint(screen, static_cast<unsigned char>(c));
+        return;
+    }
+    for (const char32_t c : decodeUtf8(text)) printCodePoint(screen, c);
+}
+
+// Tells a watcher of the screen's texts (the layout check) where one begins.
+void announceText(Screen& screen, std::string_view text) {
+    if (screen.onTextPrinted) screen.onTextPrinted(PrintedText{screen.text.row, screen.text.column, text});
 }
 }  // namespace
 
+void printCharacter(Screen& screen, char character) {
+    // A byte on its own is a character only in ASCII.
+    const auto byte = static_cast<unsigned char>(character);
+    printCodePoint(screen, byte < 0x80 ? char32_t{byte} : char32_t{0});
+}
+
+int textCells(std::string_view text) {
+    return static_cast<int>(isAscii(text) ? text.size() : decodeUtf8(text).size());
+}
+
 void printLine(Screen& screen, std::string_view text) {
+    announceText(screen, text);
     const int column = screen.text.column;
-    if (column > 1 && static_cast<int>(text.size()) > 81 - column) lineBreak(screen);
+    if (column > 1 && textCells(text) > 81 - column) lineBreak(screen);
     printText(screen, text);
     lineBreak(screen);
 }
@@ -96,10 +125,15 @@ void printLine(Screen& screen, std::string_view text) {
 void printWithTemplate(Screen& screen, std::string_view numericTemplate, float value) {
     NumericTemplate parts;
     if (!parseTemplate(numericTemplate, parts)) illegalFunctionCall();
-    printText(screen, parts.before);
-    printText(screen, formatField(value, parts.integerPlaces, parts.decimalPlaces));
-    printText(screen, parts.after);
+    std::string field = formatField(value, parts.integerPlaces, parts.decimalPlaces);
+    if (decimalSeparator() != '.') std::replace(field.begin(), field.end(), '.', decimalSeparator());
+    const std::string shown = std::string(parts.before) + field + std::string(parts.after);
+    announceText(screen, shown);
+    printText(screen, shown);
     lineBreak(screen);
 }
 
-void printPrompt(Screen& screen, std::string_view text) { printText(screen, text); }
+void printPrompt(Screen& screen, std::string_view text) {
+    announceText(screen, text);
+    printText(screen, text);
+}

@@ -8,11 +8,14 @@ class Screen;
 void clearScreen(Screen& screen);
 void setTextCursor(Screen& screen, int row, int column);
 void setTextColour(Screen& screen, int colour);
-// Paints one character cell at the cursor (breaking the line first when the cursor is past column 80).
+// Paints one character cell at the cursor (breaking the line first when the cursor is past column 80);
+// a byte beyond ASCII paints a blank cell.
 void printCharacter(Screen& screen, char character);
+// The cells a UTF-8 text takes on the grid: one a character.
+int textCells(std::string_view text);
 // Column 1 of the next row; rows 1..29 scroll up when the cursor is on row 29 or 30.
 void lineBreak(Screen& screen);
-// Prints the text, breaking the line first when it does not fit the rest of the row, then breaks the line.
+// Prints the UTF-8 text, breaking the line first when it does not fit the rest of the row, then breaks the line.
 void printLine(Screen& screen, std::string_view text);
 // Prints the text at the cursor with no line break and no fitting check.
 void printPrompt(Screen& screen, std::string_view text);

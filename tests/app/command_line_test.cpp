@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/version.h"
+#include "screen/translation.h"
 
 namespace {
 CommandLine parsed(std::vector<std::string_view> arguments) { return parseCommandLine(arguments); }
@@ -213,4 +214,35 @@ TEST(CommandLine, DoubleDashEndsTheOptionsAndNothingMayFollowIt) {
     EXPECT_TRUE(ended.options.window);
     EXPECT_EQ(0.5f, ended.options.speed.value_or(-1));
     EXPECT_EQ(CommandLine::Action::ShowHelp, parsed({"--help", "--", "--window"}).action);
+}
+
+TEST(CommandLine, HelpAndUsageErrorsSpeakTheLanguageInUse) {
+    useCatalogue(catalogueFor("de"));
+    const std::string help = parsed({"--help"}).text;
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string line;
+    } cases[] = {
+        {{"--bogus"}, "twin-paradox: Dieses Argument wurde nicht erwartet: --bogus (siehe --help)"},
+        {{"--bogus", "-x"}, "twin-paradox: Diese Argumente wurden nicht erwartet: -x --bogus (siehe --help)"},
+        {{"--speed"}, "twin-paradox: --speed: der nötige Wert BETA fehlt (siehe --help)"},
+        {{"--speed", "2"}, "twin-paradox: --speed: \"2\" liegt nicht zwischen 0,1 und 0,9999 (siehe --help)"},
+        {{"--window", "--window"}, "twin-paradox: --window ist mehr als einmal angegeben (siehe --help)"},
+    };
+    std::vector<CommandLine> lines;
+    for (const auto& c : cases) lines.push_back(parsed(c.arguments));
+    // A comma is the decimal point in German.
+    const CommandLine comma = parsed({"--speed", "0,5"});
+    useCatalogue(nullptr);
+    EXPECT_TRUE(help.starts_with("Eine Lehranimation")) << help;
+    EXPECT_NE(std::string::npos, help.find("Aufruf: twin-paradox [OPTIONEN]\n\nOptionen:\n")) << help;
+    EXPECT_NE(std::string::npos, help.find("diese Hilfe zeigen und beenden")) << help;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(CommandLine::Action::UsageError, lines[i].action) << cases[i].line;
+        EXPECT_EQ(cases[i].line, lines[i].text);
+    }
+    EXPECT_EQ(0.5f, comma.options.speed);
+    EXPECT_EQ(CommandLine::Action::UsageError, parsed({"--speed", "0,5"}).action) << "English takes no comma";
+    const std::string unknown = parsed({"--lang", "xx"}).text;
+    EXPECT_TRUE(unknown.starts_with("twin-paradox: --lang: \"xx\" is not a language of the program (en, ")) << unknown;
 }

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "platform/scripted/scripted_run.h"
 #include "display/png_image.h"
+#include "screen/translation.h"
 
 namespace {
 // The picture last shown when SPACE, pressed at `spaceAt`, ends a run at the typed speed.
@@ -60,6 +61,27 @@ TEST(GoldenPictures, PauseAfterObservationOneAndFinalPromptAfterObservationTwo) 
         // SPACE during observation 1 ends the program at the pause, after its three seconds.
         expectMatchesGolden(lastPictureWithSpaceAt(c.typedSpeed, seconds(10)), std::string("pause-") + c.name);
         expectMatchesGolden(lastPictureWithSpaceAt(c.typedSpeed, seconds(150)), std::string("final-") + c.name);
+    }
+}
+
+// The languages whose title screen and pause have pictures of their own: one
+// with Latin letters and a decimal comma, and (with its catalogue) one in
+// Cyrillic or Greek. A language added here needs only its catalogue in po/.
+constexpr const char* goldenLanguages[] = {"de"};
+
+TEST(GoldenPictures, TitleScreenAndPauseInOtherLanguages) {
+    for (const char* language : goldenLanguages) {
+        SCOPED_TRACE(language);
+        const Catalogue* catalogue = catalogueFor(language);
+        ASSERT_NE(nullptr, catalogue) << "no catalogue po/" << language << ".po";
+        useCatalogue(catalogue);
+        ScriptedRun title(ScriptedRun::noSpeed);
+        EXPECT_FALSE(title.play([](Screen& screen) { runProgram(screen); }));
+        expectMatchesGolden(title.platform.lastPresented, std::string("title-") + language);
+        // The speed typed with the decimal comma where the language writes one.
+        const std::string typed = std::string(decimalSeparator() == ',' ? "0,5" : "0.5") + "\r";
+        expectMatchesGolden(lastPictureWithSpaceAt(typed, seconds(10)), std::string("pause-0.5-") + language);
+        useCatalogue(nullptr);
     }
 }
 

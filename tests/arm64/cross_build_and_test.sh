@@ -24,8 +24,9 @@ built=$SECONDS
 # The ELF header's machine field: 0xb7 is AArch64.
 machine=$(od -An -tx1 -j18 -N2 "$build/unit_tests" | tr -d ' ')
 [[ $machine == b700 ]] || { echo "arm64: $build/unit_tests is not an ARM64 program (machine $machine)" >&2; exit 1; }
-# The soak and the long sweeps are the native build's; everything else runs here.
+# The soak, the long sweeps and the layout check (whose texts stand in the same cells on every
+# machine) are the native build's; everything else runs here.
 # The cross compiler's C library throughout (see cmake/aarch64-linux-gnu.cmake).
 qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib "$build/unit_tests" \
-    --gtest_filter='-Soak.*:NumberFormatSweep.*:WorldToPixelSweep.ManyMillions*' --gtest_brief=1
+    --gtest_filter='-Soak.*:NumberFormatSweep.*:WorldToPixelSweep.ManyMillions*:LayoutCheck.*' --gtest_brief=1
 echo "arm64: built in $((built - started)) s, tests run in $((SECONDS - built)) s under qemu-aarch64"

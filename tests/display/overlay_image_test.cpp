@@ -19,6 +19,18 @@ TEST(OverlayImage, TextPanelDrawsTheFontsGlyphsScaled) {
     EXPECT_TRUE(renderTextPanel({}, 1, 0, 0).empty());
 }
 
+TEST(OverlayImage, TextPanelTakesUtf8OneCellACharacter) {
+    // "Ü" is two bytes of UTF-8 and one cell; the font has it when a catalogue uses it.
+    const std::string umlaut = "\xc3\x9c";
+    const OverlayImage wide = renderTextPanel({umlaut + "b"}, 1, 0xFFFFFFFF, 0xFF000000);
+    EXPECT_EQ(2 * 8 + 8, wide.width);
+    // A character the font lacks shows as "?", as a control character does.
+    const OverlayImage lacking = renderTextPanel({"\xe4\xb8\xad"}, 1, 0xFFFFFFFF, 0xFF000000);
+    const OverlayImage question = renderTextPanel({"?"}, 1, 0xFFFFFFFF, 0xFF000000);
+    EXPECT_EQ(question.pixels, lacking.pixels);
+    EXPECT_EQ(question.pixels, renderTextPanel({"\x01"}, 1, 0xFFFFFFFF, 0xFF000000).pixels);
+}
+
 TEST(OverlayImage, StatusStaysInTheBandAndFadesOverThePicture) {
     ScreenOverlay overlay;
     overlay.status = "PAUSED";

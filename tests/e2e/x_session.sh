@@ -22,6 +22,9 @@ trap cleanup EXIT
 export HOME=$work/home XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
 mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
 unset WAYLAND_DISPLAY
+# The program speaks the locale's language: the tests read its English pictures and messages.
+export LC_ALL=C
+unset LANGUAGE
 
 # Milliseconds since the epoch, for deadlines.
 now_ms() { date +%s%3N; }

@@ -130,6 +130,17 @@ check_command 2 "" '^twin-paradox: --speed is given more than once' "$program_bi
 check_command 2 "" '^twin-paradox: --window is given more than once' "$program_binary" --window --window
 check_command 2 "" '^twin-paradox: "--window" follows "--", but the program takes only options' "$program_binary" -- --window
 check_command 2 "" '^twin-paradox: --speed: no number was given' "$program_binary" --speed ""
+# The language: --lang, else the locale's (this script runs in LC_ALL=C, English).
+check_command 2 "" '^twin-paradox: --lang: "xx" is not a language of the program \(en, .*de.*\) \(see --help\)$' \
+    "$program_binary" --lang xx
+german_help=$(LC_ALL= LANG=de_DE.UTF-8 "$program_binary" --help)
+grep -q '^Aufruf: twin-paradox \[OPTIONEN\]' <<<"$german_help" || fail "LANG=de_DE.UTF-8 --help: $german_help"
+[[ $("$program_binary" --lang de --help) == "$german_help" ]] || fail "--lang de --help differs from LANG=de_DE.UTF-8 --help"
+[[ $(LC_ALL= LANG=de_DE.UTF-8 "$program_binary" --lang en --help) == "$help_text" ]] ||
+    fail "--lang en --help in a German locale is not the English help"
+check_command 2 "" '^twin-paradox: --speed: "2" liegt nicht zwischen 0,1 und 0,9999 \(siehe --help\)$' \
+    "$program_binary" --lang de --speed 2
+check_command 2 "" '^twin-paradox: --speed: "2" lies outside 0\.1 to 0\.9999' env LC_ALL=C LANGUAGE=de "$program_binary" --speed 2
 
 gif=$root/usr/bin/twin-paradox-gif
 gif_help=$("$gif" --help)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "screen/program_end.h"
 #include "screen/screen.h"
 #include "screen/text.h"
+#include "screen/translation.h"
 #include "support/cells.h"
 
 namespace {
@@ -140,6 +142,24 @@ TEST_F(NumberInput, TypedLinesBecomeNumbers) {
         clearScreen(screen);
         EXPECT_EQ(c.value, readTyped(c.typed)) << '"' << c.typed << '"';
     }
+}
+
+TEST_F(NumberInput, DecimalCommaCountsAsThePointOnlyInALanguageThatWritesIt) {
+    const std::array<Message, 1> comma{{{"decimal separator\4.", ","}}};
+    const Catalogue writesComma{"xx", comma};
+    EXPECT_EQ(0.8f, readTyped("0.8\r"));
+    clearScreen(screen);
+    // In English a comma is no number, as before: the line is asked for again.
+    EXPECT_EQ(0.5f, readTyped("0,8\r0.5\r"));
+    EXPECT_TRUE(textShows(screen.raster, 10, 1, "Redo from start", 15));
+    useCatalogue(&writesComma);
+    for (const char* typed : {"0,8\r", "0.8\r", " ,8\r"}) {
+        clearScreen(screen);
+        EXPECT_EQ(0.8f, readTyped(typed)) << '"' << typed << '"';
+        // The line stays on the screen as it was typed.
+        EXPECT_TRUE(textShows(screen.raster, 8, 69, std::string_view(typed).substr(0, 3), 15)) << typed;
+    }
+    useCatalogue(nullptr);
 }
 
 TEST_F(NumberInput, PromptAndTypedLineAppearFromColumnSixtyNine) {

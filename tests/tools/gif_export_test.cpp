@@ -20,8 +20,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/language.h"
 #include "app/program.h"
 #include "gif_export/gif_writer.h"
 #include "platform/scripted/scripted_run.h"
@@ -29,6 +31,7 @@
 #include "scene/observation_sequence.h"
 #include "support/cells.h"
 #include "support/harness.h"
+#include "screen/translation.h"
 #include "tools/gif_decoding.h"
 
 namespace fs = std::filesystem;
@@ -247,6 +250,25 @@ TEST(GifExport, RecordsFromTheFirstFrameOfObservationOneToTheFinalPrompt) {
     EXPECT_TRUE(textShows(first, 3, 35, "(v = 0.50c)", 11));
     EXPECT_TRUE(textShows(first, 7, 10, "time:   0.00 Ys", 7));
     EXPECT_TRUE(textShows(last, 1, 1, "-> PRESS KEY (SPACE=End, ENTER=New velocity, Else=Repeat)", 11));
+}
+
+TEST(GifExport, RecordsInTheLanguageAskedFor) {
+    std::string problem;
+    const std::vector<std::string_view> arguments{"--lang=de", "0.5", "a.gif"};
+    const std::optional<ExportOptions> options = parseArguments(arguments, problem);
+    ASSERT_TRUE(options) << problem;
+    EXPECT_EQ("de", options->language);
+    EXPECT_EQ("en", parseArguments(std::vector<std::string_view>{"0.5", "a.gif"}, problem)->language);
+    useCatalogue(catalogueFor("de"));
+    Raster first;
+    bool seen = false;
+    recordRun(0.5f, [&](const Raster& picture, Ticks) {
+        if (!std::exchange(seen, true)) first = picture;
+    });
+    useCatalogue(nullptr);
+    // German writes the decimal comma.
+    EXPECT_TRUE(textShows(first, 3, 35, "(v = 0,50c)", 11));
+    EXPECT_TRUE(textShows(first, 7, 10, "Zeit:   0,00 a", 7));
 }
 
 TEST(GifExport, TakesSpeedsAndOptionsAsThePromptWouldTakeThem) {
@@ -516,7 +538,7 @@ TEST(GifExport, AnExportEndedBySignalRemovesItsPartialFile) {
 TEST(GifExport, RefusalsSayWhatIsWrong) {
     const struct {
         std::vector<std::string> arguments;
-        const char* line;
+        std::string line;
     } cases[] = {
         {{"--scale", "2", "--scale", "3", "0.5", "o.gif"}, "--scale is given more than once"},
         {{"--scale", "2", "--scale", "2", "0.5", "o.gif"}, "--scale is given more than once"},
@@ -531,11 +553,12 @@ TEST(GifExport, RefusalsSayWhatIsWrong) {
         {{"0.5\x01", "o.gif"}, "speed \"0.5\\x01\" is not a number"},
         {{"--scale=", "0.5", "o.gif"}, "--scale \"\" is not a whole number from 1 to 4"},
         {{"--from=x", "0.5", "o.gif"}, "--from \"x\" is not a number of seconds"},
-        {{"--fps=10", "0.5", "o.gif"}, "unknown option --fps; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--diagram] [--] BETA OUT.gif"},
+        {{"--lang", "xx", "0.5", "o.gif"}, "--lang: " + languageRefused("xx")},
+        {{"--fps=10", "0.5", "o.gif"}, "unknown option --fps; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--diagram] [--lang CODE] [--] BETA OUT.gif"},
         {{"--", "--help", "o.gif"}, "speed \"--help\" is not a number"},
         {{"--diagram=yes", "0.5", "o.gif"}, "--diagram takes no value"},
         {{"--diagram", "--diagram", "0.5", "o.gif"}, "--diagram is given more than once"},
-        {{"0.5", "--", "-", "o.gif"}, "expects a speed and an output file; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--diagram] [--] BETA OUT.gif"},
+        {{"0.5", "--", "-", "o.gif"}, "expects a speed and an output file; usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--diagram] [--lang CODE] [--] BETA OUT.gif"},
     };
     const fs::path folder = freshFolder("refusals");
     for (const auto& c : cases) {
@@ -543,7 +566,7 @@ TEST(GifExport, RefusalsSayWhatIsWrong) {
         std::replace(arguments.begin(), arguments.end(), std::string("o.gif"), (folder / "o.gif").string());
         const Outcome o = runTool(arguments);
         EXPECT_EQ(2, o.status) << c.line;
-        EXPECT_EQ("twin-paradox-gif: " + std::string(c.line) + "\n", o.errors);
+        EXPECT_EQ("twin-paradox-gif: " + c.line + "\n", o.errors);
         EXPECT_EQ("", o.messages) << c.line;
     }
     EXPECT_TRUE(filesIn(folder).empty());

@@ -156,12 +156,15 @@ export async function servePage(pageFile) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
+// The browser's languages (navigator.languages) are English whatever the tester's locale.
 export function launchChromium(chromium, userDataDir) {
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"];
+    "--disable-component-update", "--disable-sync", "--lang=en-US"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const env = { ...process.env, LANG: "C.UTF-8", LANGUAGE: "en_US" };
+  delete env.LC_ALL;
   // A loaded machine may keep a page from answering for minutes; the tests' own waits tell what took too long.
-  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args, protocolTimeout: 600000 });
+  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args, env, protocolTimeout: 600000 });
 }
 
 // The engine that in_browser.sh chose: "chromium" or "firefox".

@@ -40,6 +40,8 @@ fi
 "$here/in_chromium.sh" page_controls_e2e.mjs "$page" "$output"
 # ?diagram: the diagram beside the picture, below it on an upright phone.
 "$here/in_chromium.sh" diagram_e2e.mjs "$page" "$output"
+# The page in German: ?lang=de, and a browser whose first language is German.
+"$here/in_chromium.sh" language_e2e.mjs "$page" "$(dirname "$reference")/title-de.png" "$output"
 # The shared key list through the page's key handling, with the browser's own key events.
 if [[ -n $keyLogPage ]]; then
   "$here/in_chromium.sh" key_list.mjs "$keyLogPage" "$keyList"

@@ -17,6 +17,7 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "app/language.h"
 #include "model/trip.h"
 #include "app/version.h"
 #include "diagram/diagram.h"
@@ -24,9 +25,10 @@
 #include "gif_export/output_file.h"
 #include "platform/scripted/scripted_run.h"
 #include "screen/number_conversion.h"
+#include "screen/translation.h"
 
 namespace {
-constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--diagram] [--] BETA OUT.gif";
+constexpr const char* usage = "usage: twin-paradox-gif [--scale N] [--from S] [--to S] [--diagram] [--lang CODE] [--] BETA OUT.gif";
 constexpr const char* helpDetails =
     "Records a run of the program at the speed BETA (0.1 to 0.9999, as typed at its prompt)\n"
     "on a virtual clock, from the first frame of observation 1 to the final prompt, as an\n"
@@ -37,6 +39,7 @@ constexpr const char* helpDetails =
     "  --from S    begin S seconds into the recording (default 0)\n"
     "  --to S      end S seconds into the recording (default: its end)\n"
     "  --diagram   the spacetime diagram of the trip beside each picture (960 x 480)\n"
+    "  --lang CODE the language of the picture's texts, such as de (default en, English)\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n";
 // Long after any run has reached its final prompt.
@@ -113,7 +116,7 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        if (name != "--scale" && name != "--from" && name != "--to" && name != diagramOption) {
+        if (name != "--scale" && name != "--from" && name != "--to" && name != diagramOption && name != "--lang") {
             problem = "unknown option " + std::string(name) + "; " + usage;
             return {};
         }
@@ -135,7 +138,13 @@ std::optional<ExportOptions> parseArguments(std::span<const std::string_view> ar
             return {};
         }
         const std::string_view value = equals == std::string_view::npos ? arguments[++i] : argument.substr(equals + 1);
-        if (name == "--scale") {
+        if (name == "--lang") {
+            if (const std::string refused = languageRefused(value); !refused.empty()) {
+                problem = "--lang: " + refused;
+                return {};
+            }
+            options.language = value;
+        } else if (name == "--scale") {
             const std::optional<int> scale = wholeNumber(value);
             if (!scale || *scale < 1 || *scale > 4) {
                 problem = "--scale " + quoted(value) + " is not a whole number from 1 to 4";
@@ -288,6 +297,7 @@ int exportGif(std::span<const std::string_view> arguments, std::ostream& message
         return 2;
     }
 
+    useCatalogue(catalogueFor(options->language));
     try {
         std::string summary;
         if (options->output == standardOutput) {

@@ -18,12 +18,13 @@ struct ExportOptions {
     bool toGiven = false;  // --to was given, so a run ending before it says so
     bool diagram = false;  // each frame with the spacetime diagram beside the picture
     std::string output;
+    std::string language = "en";  // of the picture's texts
 };
 
 // How long the GIF holds the final picture, where the program waits for a key, before it loops.
 inline constexpr Ticks finalPictureHold = Ticks(5'000'000'000);
 
-// Reads `[--scale N] [--from S] [--to S] [--diagram] BETA OUT.gif`. BETA is checked as
+// Reads `[--scale N] [--from S] [--to S] [--diagram] [--lang CODE] BETA OUT.gif`. BETA is checked as
 // the speed prompt checks a typed line. Empty, with the reason in `problem`,
 // when the command line is not valid.
 std::optional<ExportOptions> parseArguments(std::span<const std::string_view> arguments, std::string& problem);

@@ -42,12 +42,17 @@ public:
     void waitUntil(Ticks deadline) override;
     void bell() override { ++bellCount; }
     void restoreDisplay() override { ++restoreCount; }
-    void setOverlay(const ScreenOverlay& shown) override { overlay = shown; }
+    void setOverlay(const ScreenOverlay& shown) override {
+        overlay = shown;
+        if (onOverlay) onOverlay(shown);
+    }
     void setSidePicture(SidePicture* shown) override { side = shown; }
 
     // Called with each presented raster and the virtual time of the present.
     std::function<void(const Raster&, Ticks)> onPresent;
     Raster lastPresented;
+    // Called with each overlay presenter mode sets.
+    std::function<void(const ScreenOverlay&)> onOverlay;
     // Off where only onPresent looks at the pictures: copying each one would double a recording's time.
     bool keepsLastPresented = true;
     ScreenOverlay overlay;

@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "display/png_image.h"
+#include "screen/translation.h"
 
 namespace {
 // Enough attempts for any classroom; past them something else is wrong.
@@ -62,14 +65,16 @@ std::string PictureFiles::save(const Raster& raster, const SidePicture* beside,
                                const std::function<std::string(int attempt)>& nameForAttempt) {
     const char* home = std::getenv("HOME");
     const std::optional<PicturesFolder> folder = picturesFolder(xdgPicturesOutput(), home, folderExists);
-    if (!folder) return "Not saved: no pictures or home folder";
+    // Translators: presenter mode's answers to S (save the picture), in its status line.
+    if (!folder) return std::string(tr("Not saved: no pictures or home folder"));
     for (int attempt = 1; attempt <= attemptLimit; ++attempt) {
         const std::string name = nameForAttempt(attempt);
         const std::string path = (folder->path == "/" ? "" : folder->path) + "/" + name;
         // Taking the name with O_EXCL first means no file is ever overwritten.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return std::string("Not saved: ") + std::strerror(errno);
+        // Translators: followed by the system's reason, such as "Permission denied".
+        if (fd < 0) return std::string(tr("Not saved: ")) + std::strerror(errno);
         ::close(fd);
         try {
             if (beside)
@@ -81,10 +86,13 @@ std::string PictureFiles::save(const Raster& raster, const SidePicture* beside,
             // The reason without the path, which the status place has no room for.
             const std::string what = failure.what();
             const std::string prefix = path + ": ";
-            return "Not saved: " + (what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what);
+            return std::string(tr("Not saved: ")) + (what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what);
         }
-        const std::string saved = "Saved " + shortPath(path, home);
-        return folder->unusable ? saved + " (" + shortPath(*folder->unusable, home) + " is not a folder)" : saved;
+        // Translators: followed by the saved file's path.
+        const std::string saved = std::string(tr("Saved ")) + shortPath(path, home);
+        // Translators: after the saved file's path: %s is the folder for pictures that could not be used.
+        return folder->unusable ? saved + fillIn(tr(" (%s is not a folder)"), {shortPath(*folder->unusable, home)})
+                                : saved;
     }
-    return "Not saved: too many pictures of that name";
+    return std::string(tr("Not saved: too many pictures of that name"));
 }

@@ -13,6 +13,7 @@
 #include "platform/sdl/monotonic_clock.h"
 #include "screen/raster.h"
 #include "screen/side_picture.h"
+#include "screen/translation.h"
 
 std::string sdlErrorLine() {
     std::string text = SDL_GetError();
@@ -260,7 +261,8 @@ public:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
-            problem = "cannot draw into the window: " + sdlErrorLine();
+            // Translators: followed by SDL's reason.
+            problem = std::string(tr("cannot draw into the window: ")) + sdlErrorLine();
             return false;
         }
         return createTexture(problem);
@@ -294,7 +296,8 @@ private:
                                                                                           : SDL_PIXELFORMAT_ARGB8888;
         texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, Raster::width, Raster::height);
         if (!texture_) {
-            problem = "cannot create the screen texture: " + sdlErrorLine();
+            // Translators: followed by SDL's reason.
+            problem = std::string(tr("cannot create the screen texture: ")) + sdlErrorLine();
             return false;
         }
         sendRows(0, Raster::height);

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_picture_output.h"
 #include "screen/program_title.h"
 #include "screen/raster.h"
+#include "screen/translation.h"
 
 namespace {
 
@@ -38,8 +40,10 @@ constexpr int descriptorsToOpenDisplay = 3;
 // False, saying why, where too few file descriptors are free to open the display.
 bool descriptorsFree(std::string& problem) {
     if (const std::optional<Descriptors> files = fileDescriptors(); files && files->free < descriptorsToOpenDisplay) {
-        problem = "cannot open the display: " + std::string(std::strerror(EMFILE)) + " (" + std::to_string(files->free) +
-                  " free of the limit of " + std::to_string(files->limit) + ", ulimit -n)";
+        // Translators: the desktop program's errors when no window can open; %s: the system's reason, then
+        // the counts of free and allowed open files.
+        problem = fillIn(tr("cannot open the display: %s (%s free of the limit of %s, ulimit -n)"),
+                         {std::strerror(EMFILE), std::to_string(files->free), std::to_string(files->limit)});
         return false;
     }
     return true;
@@ -59,7 +63,8 @@ bool initVideo(std::string& problem) {
         videoStatus = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     if (videoStatus != 0) {
-        problem = "no display available: " + sdlErrorLine();
+        // Translators: followed by SDL's reason.
+        problem = std::string(tr("no display available: ")) + sdlErrorLine();
         SDL_Quit();
         return false;
     }
@@ -78,9 +83,10 @@ bool visibleDriver(std::string& problem) {
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && invisibleVideoDriver(driver) && !(requested && *requested)) {
         const char* display = SDL_getenv("DISPLAY");
-        const std::string why = display && *display ? std::string("cannot open the display \"") + display + "\""
-                                                    : std::string("DISPLAY is not set");
-        problem = "no display available (" + why + "; SDL found only its invisible \"" + driver + "\" video driver)";
+        const std::string why = display && *display ? fillIn(tr("cannot open the display \"%s\""), {display})
+                                                    : std::string(tr("DISPLAY is not set"));
+        // Translators: the first %s says why (the two messages above), the second names SDL's video driver.
+        problem = fillIn(tr("no display available (%s; SDL found only its invisible \"%s\" video driver)"), {why, driver});
         SDL_Quit();
         return false;
     }
@@ -159,8 +165,9 @@ SDL_Window* openWindow(bool fullScreen, std::string& problem) {
     const SDL_Rect place = startPlace(fullScreen);
     const Uint32 startMode = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
     SDL_Window* window =
-        SDL_CreateWindow(programTitle, place.x, place.y, place.w, place.h, startMode | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) problem = "cannot open a window: " + sdlErrorLine();
+        SDL_CreateWindow(std::string(tr(programTitle)).c_str(), place.x, place.y, place.w, place.h, startMode | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Translators: followed by SDL's reason.
+    if (!window) problem = std::string(tr("cannot open a window: ")) + sdlErrorLine();
     return window;
 }
 

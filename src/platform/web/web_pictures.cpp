@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "screen/palette.h"
 #include "display/combined_picture.h"
 #include "screen/raster.h"
+#include "screen/translation.h"
 
 namespace {
 // clang-format off
@@ -73,5 +75,6 @@ std::string WebPictureDownloads::save(const Raster& raster, const SidePicture* b
     const std::string name = nameForAttempt(1);
     const CombinedPicture picture = combinedPicture(raster, beside);
     twinDownloadPalettePng(picture.pixels.data(), picture.width, picture.height, paletteBytes.data(), name.c_str());
-    return "Downloaded " + name;
+    // Translators: the page's answer to S in presenter mode, followed by the file's name.
+    return std::string(tr("Downloaded ")) + name;
 }

@@ -11,6 +11,7 @@
 #include "screen/palette.h"
 #include "screen/screen.h"
 #include "screen/text.h"
+#include "screen/utf8.h"
 
 namespace {
 using diagramLayout::cellHeight;
@@ -62,18 +63,21 @@ std::string filled(std::string_view numericTemplate, float value) {
     return std::string(parts.before) + field.substr(field.find_first_not_of(' ')) + std::string(parts.after);
 }
 
-// The cell column where a text of `length` characters starts when centred on the pixel column.
-int centredColumn(double centre, std::size_t length) {
+// The cell column where the text starts when centred on the pixel column.
+int centredColumn(double centre, std::string_view text) {
+    const std::size_t length = decodeUtf8(text).size();
     return static_cast<int>(centre - static_cast<double>(length) * cellWidth / 2) / cellWidth + 1;
 }
 
 void drawHeading(Screen& screen, const SceneState& s) {
-    const std::string heading = filled(diagramText::speed, s.beta) + "  " + filled(diagramText::lorentzFactor, s.gamma);
-    print(screen, 1, centredColumn(diagramWidth / 2.0, heading.size()), heading, numberColour);
+    const std::string heading = filled(tr(diagramText::speed), s.beta) + "  " + filled(tr(diagramText::lorentzFactor), s.gamma);
+    print(screen, 1, centredColumn(diagramWidth / 2.0, heading), heading, numberColour);
     const DiagramPoint top = diagramPoint(s, 0, 0);
-    print(screen, 2, centredColumn(top.x, diagramText::timeAxis.size()), diagramText::timeAxis, axisColour);
+    const std::string_view timeAxis = tr(diagramText::timeAxis);
+    print(screen, 2, centredColumn(top.x, timeAxis), timeAxis, axisColour);
     const double middle = diagramPoint(s, lineReach(s) / 2, 0).x;
-    print(screen, 30, centredColumn(middle, diagramText::distanceAxis.size()), diagramText::distanceAxis, axisColour);
+    const std::string_view distanceAxis = tr(diagramText::distanceAxis);
+    print(screen, 30, centredColumn(middle, distanceAxis), distanceAxis, axisColour);
 }
 
 // Ticks left of the time axis; every label's row is centred on its tick.
@@ -105,7 +109,7 @@ void drawDistanceAxis(Screen& screen, const SceneState& s) {
         if (!labelled) continue;
         const std::string label = std::to_string(distance);
         const int firstFreeRow = tick.y + majorTick + 1;
-        print(screen, (firstFreeRow + cellHeight - 1) / cellHeight + 1, centredColumn(tick.x, label.size()), label,
+        print(screen, (firstFreeRow + cellHeight - 1) / cellHeight + 1, centredColumn(tick.x, label), label,
               axisColour);
     }
 }

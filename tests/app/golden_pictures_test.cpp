@@ -67,7 +67,7 @@ TEST(GoldenPictures, PauseAfterObservationOneAndFinalPromptAfterObservationTwo) 
 // The languages whose title screen and pause have pictures of their own: one
 // with Latin letters and a decimal comma, and (with its catalogue) one in
 // Cyrillic or Greek. A language added here needs only its catalogue in po/.
-constexpr const char* goldenLanguages[] = {"de"};
+constexpr const char* goldenLanguages[] = {"de", "ru"};
 
 TEST(GoldenPictures, TitleScreenAndPauseInOtherLanguages) {
     for (const char* language : goldenLanguages) {

@@ -10,6 +10,7 @@
 #include "display/shown_copy.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/monotonic_clock.h"
+#include "platform/sdl/window_framebuffer.h"
 #include "screen/raster.h"
 
 std::string sdlErrorLine() {
@@ -25,7 +26,8 @@ namespace {
 // only the rectangles that changed.
 class FramebufferOutput : public SdlPictureOutput {
 public:
-    FramebufferOutput(SDL_Window* window, ScaleMode mode) : window_(window), view_(mode) {}
+    FramebufferOutput(std::unique_ptr<WindowFramebuffer> framebuffer, ScaleMode mode)
+        : framebuffer_(std::move(framebuffer)), view_(mode) {}
 
     // False when the window has no framebuffer to give.
     bool start() { return takeSurface() && sendAll(); }
@@ -52,7 +54,7 @@ public:
     }
 
     void redraw() override {
-        if (!surfaceCurrent() || SDL_UpdateWindowSurface(window_) != 0) recover(Send::again);
+        if (!surfaceCurrent() || !framebuffer_->sendAgain()) recover(Send::again);
     }
 
     void resized() override { recover(Send::again); }
@@ -62,7 +64,7 @@ public:
 private:
     // Takes the window's framebuffer as it is now and fits the view to it.
     bool takeSurface() {
-        surface_ = SDL_GetWindowSurface(window_);
+        surface_ = framebuffer_->take();
         if (!surface_) return false;
         const SDL_PixelFormat& f = *surface_->format;
         // Pixels of 2 or 4 bytes are written directly; others (8 or 24 bits) go
@@ -74,7 +76,6 @@ private:
         const PictureRect& placed = view_.placed();
         width_ = surface_->w;
         height_ = surface_->h;
-        pixels_ = surface_->pixels;
         staging_.reset();
         if (!direct) {
             staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, placed.width, placed.height, 32, SDL_PIXELFORMAT_RGB888));
@@ -83,10 +84,7 @@ private:
         return true;
     }
 
-    bool surfaceCurrent() {
-        SDL_Surface* now = SDL_GetWindowSurface(window_);
-        return now && now == surface_ && now->w == width_ && now->h == height_ && now->pixels == pixels_;
-    }
+    bool surfaceCurrent() { return surface_ && framebuffer_->current(); }
 
     // Clears the framebuffer and draws the whole picture into it.
     bool drawAll() {
@@ -162,18 +160,18 @@ private:
             if (!isEmpty(inside)) rects_[kept++] = {inside.x, inside.y, inside.width, inside.height};
         }
         rects_.resize(kept);
-        return rects_.empty() || SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(kept)) == 0;
+        return rects_.empty() || framebuffer_->send(rects_.data(), static_cast<int>(kept));
     }
 
-    // A new picture goes out as the changed rectangles do, in one call of
-    // SDL_UpdateWindowSurfaceRects; the same picture sent again, as a whole.
+    // A new picture goes out as the changed rectangles do; the same picture
+    // sent again, as a whole.
     enum class Send { asPicture, again };
 
     bool sendAll(Send how = Send::again) {
         if (!drawAll()) return false;
-        if (how == Send::again) return SDL_UpdateWindowSurface(window_) == 0;
+        if (how == Send::again) return framebuffer_->sendAgain();
         const SDL_Rect whole{0, 0, width_, height_};
-        return SDL_UpdateWindowSurfaceRects(window_, &whole, 1) == 0;
+        return framebuffer_->send(&whole, 1);
     }
 
     // The framebuffer was lost or resized: take it again and draw everything.
@@ -202,10 +200,9 @@ private:
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };
 
-    SDL_Window* window_;
+    std::unique_ptr<WindowFramebuffer> framebuffer_;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
-    void* pixels_ = nullptr;
     std::unique_ptr<SDL_Surface, FreeSurface> staging_;
     // The raster as the framebuffer shows it: only what changes is scaled and sent.
     ScaledView view_;
@@ -310,7 +307,7 @@ std::unique_ptr<SdlPictureOutput> SdlPictureOutput::open(SDL_Window* window, Sca
     // puts the scaling on a GPU, for instance).
     const char* renderDriver = SDL_getenv("SDL_RENDER_DRIVER");
     if (!(renderDriver && *renderDriver)) {
-        auto surface = std::make_unique<FramebufferOutput>(window, mode);
+        auto surface = std::make_unique<FramebufferOutput>(WindowFramebuffer::open(window), mode);
         if (surface->start()) return surface;
     }
     auto renderer = std::make_unique<RendererOutput>(window, mode);

@@ -17,8 +17,10 @@ fail() {
 
 x_window_manager=none
 for shared in with without; do
-    xvfb_options=()
-    [[ $shared == without ]] && xvfb_options=(-extension MIT-SHM)
+    # Each test closes the server's only client, and a server that resets then
+    # may refuse the next one for a moment.
+    xvfb_options=(-noreset)
+    [[ $shared == without ]] && xvfb_options+=(-extension MIT-SHM)
     start_x_session
     echo "== $shared the X server's shared memory"
     timeout 60 "$tests" || fail "$shared shared memory"

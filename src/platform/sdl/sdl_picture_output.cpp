@@ -36,7 +36,8 @@ public:
         const bool changed = view_.take(raster);
         const OverlayPlacement wasPlaced = overlayPlaced_;
         const bool overlayMoved = placeOverlay();
-        if (!changed && !overlayMoved) return;
+        const PictureRect statusChange = panels_.takeStatusChange();
+        if (!changed && !overlayMoved && isEmpty(statusChange)) return;
         // The framebuffer is remade on a resize, sometimes before the event
         // says so; a picture of the wrong size is drawn all anew.
         if (!surfaceCurrent()) {
@@ -50,6 +51,7 @@ public:
         unlock();
         // The staging surface brings the whole picture in, over any panel on it.
         drawOverlay(overlayMoved || staging_);
+        if (!overlayMoved) drawStatusChange(statusChange);
         if (!sendRects()) recover(Send::asPicture);
     }
 
@@ -138,6 +140,19 @@ private:
         };
         draw(overlayPlaced_.statusShown, overlayPlaced_.status, overlayPlaced_.statusFrom, panels_.status());
         draw(overlayPlaced_.helpShown, overlayPlaced_.help, overlayPlaced_.helpFrom, panels_.help());
+    }
+
+    // Draws the part of the status image that changed where it shows.
+    void drawStatusChange(const PictureRect& change) {
+        const PictureRect& from = overlayPlaced_.statusFrom;
+        if (!overlayPlaced_.statusShown || isEmpty(change)) return;
+        SDL_Rect part{change.x, change.y, change.width, change.height};
+        const SDL_Rect shown{from.x, from.y, from.width, from.height};
+        if (SDL_IntersectRect(&part, &shown, &part) != SDL_TRUE) return;
+        SDL_Rect area{overlayPlaced_.status.x + part.x - from.x, overlayPlaced_.status.y + part.y - from.y, part.w,
+                      part.h};
+        blitImage(panels_.status(), part, area);
+        rects_.push_back(area);
     }
 
     // Copies the part `part` of the panel's image into the framebuffer at `area`.

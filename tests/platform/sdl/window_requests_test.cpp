@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "display/overlay_image.h"
 #include "display/scale_rule.h"
 #include "display/scaler.h"
 #include "platform/sdl/sdl_platform.h"
@@ -75,6 +76,31 @@ protected:
         return pixel;
     }
 
+    // Whether the window shows the overlay's status as its panel is drawn, where it is placed.
+    ::testing::AssertionResult showsStatus(const ScreenOverlay& overlay) const {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        const PictureRect picture = picturePlacement(width, height, ScaleMode::automatic);
+        const OverlayPlacement place = placeOverlay(overlay, width, height, picture, platform_->now());
+        if (!place.statusShown) return ::testing::AssertionFailure() << "no status shown";
+        const OverlayImage panel = renderTextPanel({overlay.status}, place.statusScale, statusInk, statusPaper);
+        XImage* image = XGetImage(display_, xWindow_, place.status.x, place.status.y,
+                                  static_cast<unsigned>(place.status.width), static_cast<unsigned>(place.status.height),
+                                  AllPlanes, ZPixmap);
+        if (!image) return ::testing::AssertionFailure() << "no image of the window";
+        int wrong = 0;
+        for (int y = 0; y < place.status.height; ++y)
+            for (int x = 0; x < place.status.width; ++x) {
+                const std::uint32_t drawn = panel.pixels[static_cast<std::size_t>(place.statusFrom.y + y) *
+                                                             static_cast<std::size_t>(panel.width) +
+                                                         static_cast<std::size_t>(place.statusFrom.x + x)];
+                wrong += XGetPixel(image, x, y) != (drawn & 0xFFFFFFu);
+            }
+        XDestroyImage(image);
+        if (wrong == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << wrong << " pixels of the status differ";
+    }
+
     std::unique_ptr<SdlPlatform> platform_;
     SDL_Window* window_ = nullptr;
     Display* display_ = nullptr;
@@ -101,6 +127,25 @@ TEST_F(WindowOnX, AChangedPixelArrivesWithoutARoundTripWhereMemoryIsShared) {
         EXPECT_GE(sent, 1u);
     EXPECT_EQ(windowPixelAt(100, 200), paletteRgb(14));
     EXPECT_EQ(windowPixelAt(101, 200), paletteRgb(1));
+}
+
+// Playing, presenter mode's status changes its time every frame: only the
+// characters that changed are drawn and sent.
+TEST_F(WindowOnX, AStatusWhoseTimeChangesIsSentAsTheCharactersThatChanged) {
+    ScreenOverlay overlay;
+    overlay.status = "PLAYING  observation 1, 1.29 s";
+    platform_->setOverlay(overlay);
+    show();
+    EXPECT_TRUE(showsStatus(overlay));
+    const bool shared = XShmQueryExtension(display_);
+    const unsigned long before = requestsSent();
+    overlay.status = "PLAYING  observation 1, 1.30 s";
+    platform_->setOverlay(overlay);
+    show();
+    if (shared) {
+        EXPECT_EQ(requestsSent() - before, 1u) << "one image put of the two characters";
+    }
+    EXPECT_TRUE(showsStatus(overlay));
 }
 
 TEST_F(WindowOnX, AnUncoveredWindowIsDrawnWholeAgain) {

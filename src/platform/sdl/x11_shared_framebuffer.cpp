@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 
-#include <vector>
-
-#include "platform/sdl/rectangle_merge.h"
-
 #if defined(TWIN_HAVE_XSHM)
 // Xlib's Screen would clash with the program's own.
 #define Screen X11Screen
@@ -76,15 +72,13 @@ public:
     }
 
     // The requests go out at once; the server copies the pixels long before
-    // the next frame draws into them, so nothing waits for its answer. The
-    // image holds the whole picture, so rectangles close together go as one.
+    // the next frame draws into them, so nothing waits for its answer.
     bool send(const SDL_Rect* rects, int count) override {
-        toSend_.clear();
-        for (int i = 0; i < count; ++i) toSend_.push_back({rects[i].x, rects[i].y, rects[i].w, rects[i].h});
-        mergeRectangles(toSend_, mergedPixelsPerRequest);
-        for (const PictureRect& r : toSend_)
-            XShmPutImage(display_, xWindow_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.width),
-                         static_cast<unsigned>(r.height), False);
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& r = rects[i];
+            XShmPutImage(display_, xWindow_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                         static_cast<unsigned>(r.h), False);
+        }
         XFlush(display_);
         return true;
     }
@@ -146,7 +140,6 @@ private:
     XShmSegmentInfo segment_{};
     bool attached_ = false;
     SDL_Surface* surface_ = nullptr;
-    std::vector<PictureRect> toSend_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ set -euo pipefail
 run_packages=(
     build-essential g++ cmake ninja-build gzip
     libsdl2-dev
+    libxext-dev   # the window's picture through the X server's shared memory (MIT-SHM)
     libpng-dev     # the icon and the screenshot tool write PNG files
     libcli11-dev   # command-line options
     console-setup-linux   # the 8x16 font, /usr/share/consolefonts/Uni2-VGA16.psf.gz

@@ -36,6 +36,15 @@ void drawCharacter(OverlayImage& image, int left, int top, char32_t c, int scale
         }
 }
 
+// The smallest rectangle holding both; an empty one holds nothing.
+PictureRect united(const PictureRect& a, const PictureRect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
 // Cuts a panel placed at `panel` to the output: its part there, and the same
 // part of its image. False when nothing of it is left.
 bool cut(PictureRect panel, int outputWidth, int outputHeight, PictureRect& onto, PictureRect& from) {
@@ -161,6 +170,14 @@ OverlayPlacement placeOverlay(const ScreenOverlay& overlay, int outputWidth, int
 
 void OverlayPanels::set(const ScreenOverlay& overlay) {
     if (overlay == overlay_) return;
+    const bool onlyStatusCharacters = !status_.empty() && overlay.status.size() == overlay_.status.size() &&
+                                      overlay.help == overlay_.help && overlay.statusFadesAt == overlay_.statusFadesAt;
+    if (onlyStatusCharacters) {
+        redrawStatusCharacters(overlay.status);
+        overlay_.status = overlay.status;
+        return;
+    }
+    statusChange_ = {};
     if (overlay.status != overlay_.status) status_ = {};
     if (overlay.help != overlay_.help) help_ = {};
     overlay_ = overlay;
@@ -175,9 +192,27 @@ OverlayPlacement OverlayPanels::place(int outputWidth, int outputHeight, Picture
         statusScale_ = place.statusScale;
         status_ = {};
         help_ = {};
+        statusChange_ = {};
         ++revision_;
     }
     if (place.statusShown && status_.empty()) status_ = renderTextPanel({overlay_.status}, statusScale_, statusInk, statusPaper);
     if (place.helpShown && help_.empty()) help_ = renderTextPanel(overlay_.help, scale_, helpInk, helpPaper);
     return place;
 }
+
+void OverlayPanels::redrawStatusCharacters(const std::string& status) {
+    const int scale = statusScale_;
+    for (std::size_t i = 0; i < status.size(); ++i) {
+        if (status[i] == overlay_.status[i]) continue;
+        const PictureRect cell{(marginX + static_cast<int>(i) * cellWidth) * scale, marginY * scale, cellWidth * scale,
+                               cellHeight * scale};
+        for (int y = cell.y; y < cell.y + cell.height; ++y)
+            std::fill_n(&status_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(status_.width) +
+                                        static_cast<std::size_t>(cell.x)],
+                        cell.width, statusPaper);
+        drawCharacter(status_, cell.x, cell.y, status[i], scale, statusInk);
+        statusChange_ = united(statusChange_, cell);
+    }
+}
+
+PictureRect OverlayPanels::takeStatusChange() { return std::exchange(statusChange_, PictureRect{}); }

@@ -64,12 +64,20 @@ public:
     const OverlayImage& help() const { return help_; }
     // Counts the changes of the images, so that copies of them know when to follow.
     unsigned revision() const { return revision_; }
+    // The part of the status image drawn anew since the last call, in its
+    // pixels, where only some of the status's characters changed (its time
+    // while playing): that change counts no revision. Empty when there is none.
+    PictureRect takeStatusChange();
 
 private:
+    // Draws the characters of a status of the same length that differ into its image.
+    void redrawStatusCharacters(const std::string& status);
+
     ScreenOverlay overlay_;
     int scale_ = 0, statusScale_ = 0;
     OverlayImage status_, help_;
     unsigned revision_ = 0;
+    PictureRect statusChange_{};
 };
 
 inline constexpr std::uint32_t statusInk = 0xFF55FFFF;   // light cyan, the prompts' colour

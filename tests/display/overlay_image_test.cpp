@@ -209,3 +209,44 @@ TEST(OverlayImage, PanelsTakeThePicturesTextSizeAndTheBandsAroundIt) {
     EXPECT_EQ(1, wide.statusScale);
     EXPECT_EQ((PictureRect{0, 744, 568, 24}), wide.status);
 }
+
+TEST(OverlayImage, AStatusWhoseCharactersChangeIsDrawnAnewOnlyThere) {
+    struct Case {
+        std::string from, to;
+        bool help;        // the help panel changes too
+        int first, last;  // the characters drawn anew; -1 where the whole image is made anew
+    };
+    const Case cases[] = {
+        {"PLAYING  observation 1, 1.23 s", "PLAYING  observation 1, 1.24 s", false, 27, 27},
+        {"PLAYING  observation 1, 1.29 s", "PLAYING  observation 1, 1.30 s", false, 26, 27},
+        {"PLAYING  observation 1, 1.23 s", "PAUSED   observation 1, 1.23 s", false, 1, 6},
+        {"PLAYING  observation 1, 9.99 s", "PLAYING  observation 1, 10.00 s", false, -1, -1},
+        {"PLAYING  observation 1, 1.23 s", "PLAYING  observation 1, 1.24 s", true, -1, -1},
+    };
+    const PictureRect picture{320, 60, 1280, 960};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from + " -> " + c.to);
+        ScreenOverlay overlay;
+        overlay.status = c.from;
+        OverlayPanels panels;
+        panels.set(overlay);
+        const int scale = panels.place(1920, 1080, picture, Ticks(0)).statusScale;
+        const unsigned revision = panels.revision();
+        EXPECT_TRUE(isEmpty(panels.takeStatusChange()));
+        overlay.status = c.to;
+        if (c.help) overlay.help = {"H  help"};
+        panels.set(overlay);
+        const PictureRect change = panels.takeStatusChange();
+        if (c.first < 0) {
+            EXPECT_NE(panels.revision(), revision);
+            EXPECT_TRUE(isEmpty(change));
+        } else {
+            EXPECT_EQ(panels.revision(), revision);
+            const int cell = 8 * scale;
+            EXPECT_EQ((PictureRect{(4 + c.first * 8) * scale, 4 * scale, (c.last - c.first + 1) * cell, 16 * scale}), change);
+            EXPECT_TRUE(isEmpty(panels.takeStatusChange()));
+        }
+        panels.place(1920, 1080, picture, Ticks(0));
+        EXPECT_EQ(renderTextPanel({c.to}, scale, statusInk, statusPaper).pixels, panels.status().pixels);
+    }
+}

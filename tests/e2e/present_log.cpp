@@ -6,8 +6,14 @@
 // nothing new, so a line is written when SDL presents after an upload. Drawn
 // into the window's framebuffer, a picture is sent with one call of
 // SDL_UpdateWindowSurfaceRects, which is logged; the whole framebuffer sent
-// again after an expose (SDL_UpdateWindowSurface) is not.
+// again after an expose (SDL_UpdateWindowSurface) is not. Through the X
+// server's shared memory, a picture is the images put before a flush; the
+// whole picture sent again is put and followed by a sync, and is not logged.
 #include <SDL.h>
+#define Screen X11Screen
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#undef Screen
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -34,7 +40,30 @@ template <class Function>
 Function real(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
+
 }  // namespace
+
+extern "C" Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sourceX, int sourceY,
+                             int x, int y, unsigned width, unsigned height, Bool sendEvent) {
+    static const auto put = real<Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool)>(
+        "XShmPutImage");
+    uploaded = true;
+    return put(display, drawable, gc, image, sourceX, sourceY, x, y, width, height, sendEvent);
+}
+
+extern "C" int XFlush(Display* display) {
+    static const auto flush = real<int (*)(Display*)>("XFlush");
+    const int result = flush(display);
+    notePresent();
+    return result;
+}
+
+// The whole picture sent again ends in a round trip, not a flush.
+extern "C" int XSync(Display* display, Bool discard) {
+    static const auto sync = real<int (*)(Display*, Bool)>("XSync");
+    uploaded = false;
+    return sync(display, discard);
+}
 
 extern "C" int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
     static const auto update = real<int (*)(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture");

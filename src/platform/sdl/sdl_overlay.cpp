@@ -29,6 +29,15 @@ void SdlOverlay::draw(SDL_Renderer* renderer, int outputWidth, int outputHeight,
         revision_ = panels_.revision();
         dropTextures();
     }
+    const PictureRect change = panels_.takeStatusChange();
+    if (statusTexture_ && !isEmpty(change)) {
+        const OverlayImage& status = panels_.status();
+        const SDL_Rect part{change.x, change.y, change.width, change.height};
+        SDL_UpdateTexture(statusTexture_, &part,
+                          &status.pixels[static_cast<std::size_t>(change.y) * static_cast<std::size_t>(status.width) +
+                                         static_cast<std::size_t>(change.x)],
+                          status.width * 4);
+    }
     if (place.statusShown) copy(renderer, statusTexture_, panels_.status(), place.statusFrom, place.status);
     if (place.helpShown) copy(renderer, helpTexture_, panels_.help(), place.helpFrom, place.help);
 }

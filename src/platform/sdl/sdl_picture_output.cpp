@@ -11,6 +11,7 @@
 #include "display/side_view.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/monotonic_clock.h"
+#include "platform/sdl/window_framebuffer.h"
 #include "screen/raster.h"
 #include "screen/side_picture.h"
 #include "screen/translation.h"
@@ -28,7 +29,8 @@ namespace {
 // only the rectangles that changed.
 class FramebufferOutput : public SdlPictureOutput {
 public:
-    FramebufferOutput(SDL_Window* window, ScaleMode mode) : window_(window), mode_(mode), view_(mode) {}
+    FramebufferOutput(std::unique_ptr<WindowFramebuffer> framebuffer, ScaleMode mode)
+        : framebuffer_(std::move(framebuffer)), mode_(mode), view_(mode) {}
 
     // False when the window has no framebuffer to give.
     bool start() { return takeSurface() && sendAll(); }
@@ -38,7 +40,8 @@ public:
         if (side_ && sideView_.take(*side_)) changed = true;
         const OverlayPlacement wasPlaced = overlayPlaced_;
         const bool overlayMoved = placeOverlay();
-        if (!changed && !overlayMoved) return;
+        const PictureRect statusChange = panels_.takeStatusChange();
+        if (!changed && !overlayMoved && isEmpty(statusChange)) return;
         // The framebuffer is remade on a resize, sometimes before the event
         // says so; a picture of the wrong size is drawn all anew.
         if (!surfaceCurrent()) {
@@ -54,11 +57,12 @@ public:
         unlock();
         // The staging surface brings the whole picture in, over any panel on it.
         drawOverlay(overlayMoved || staging_);
+        if (!overlayMoved) drawStatusChange(statusChange);
         if (!sendRects()) recover(Send::asPicture);
     }
 
     void redraw() override {
-        if (!surfaceCurrent() || SDL_UpdateWindowSurface(window_) != 0) recover(Send::again);
+        if (!surfaceCurrent() || !framebuffer_->sendAgain()) recover(Send::again);
     }
 
     void resized() override { recover(Send::again); }
@@ -75,7 +79,7 @@ public:
 private:
     // Takes the window's framebuffer as it is now and fits the view to it.
     bool takeSurface() {
-        surface_ = SDL_GetWindowSurface(window_);
+        surface_ = framebuffer_->take();
         if (!surface_) return false;
         const SDL_PixelFormat& f = *surface_->format;
         // Pixels of 2 or 4 bytes are written directly; others (8 or 24 bits) go
@@ -96,7 +100,6 @@ private:
         const PictureRect& placed = view_.placed();
         width_ = surface_->w;
         height_ = surface_->h;
-        pixels_ = surface_->pixels;
         staging_.reset();
         if (!direct) {
             staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, placed.width, placed.height, 32, SDL_PIXELFORMAT_RGB888));
@@ -105,10 +108,7 @@ private:
         return true;
     }
 
-    bool surfaceCurrent() {
-        SDL_Surface* now = SDL_GetWindowSurface(window_);
-        return now && now == surface_ && now->w == width_ && now->h == height_ && now->pixels == pixels_;
-    }
+    bool surfaceCurrent() { return surface_ && framebuffer_->current(); }
 
     // Clears the framebuffer and draws the whole picture into it.
     bool drawAll() {
@@ -166,6 +166,19 @@ private:
         draw(overlayPlaced_.helpShown, overlayPlaced_.help, overlayPlaced_.helpFrom, panels_.help());
     }
 
+    // Draws the part of the status image that changed where it shows.
+    void drawStatusChange(const PictureRect& change) {
+        const PictureRect& from = overlayPlaced_.statusFrom;
+        if (!overlayPlaced_.statusShown || isEmpty(change)) return;
+        SDL_Rect part{change.x, change.y, change.width, change.height};
+        const SDL_Rect shown{from.x, from.y, from.width, from.height};
+        if (SDL_IntersectRect(&part, &shown, &part) != SDL_TRUE) return;
+        SDL_Rect area{overlayPlaced_.status.x + part.x - from.x, overlayPlaced_.status.y + part.y - from.y, part.w,
+                      part.h};
+        blitImage(panels_.status(), part, area);
+        rects_.push_back(area);
+    }
+
     // Copies the part `part` of the panel's image into the framebuffer at `area`.
     void blitImage(const OverlayImage& image, SDL_Rect part, SDL_Rect area) {
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()),
@@ -186,18 +199,18 @@ private:
             if (!isEmpty(inside)) rects_[kept++] = {inside.x, inside.y, inside.width, inside.height};
         }
         rects_.resize(kept);
-        return rects_.empty() || SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(kept)) == 0;
+        return rects_.empty() || framebuffer_->send(rects_.data(), static_cast<int>(kept));
     }
 
-    // A new picture goes out as the changed rectangles do, in one call of
-    // SDL_UpdateWindowSurfaceRects; the same picture sent again, as a whole.
+    // A new picture goes out as the changed rectangles do; the same picture
+    // sent again, as a whole.
     enum class Send { asPicture, again };
 
     bool sendAll(Send how = Send::again) {
         if (!drawAll()) return false;
-        if (how == Send::again) return SDL_UpdateWindowSurface(window_) == 0;
+        if (how == Send::again) return framebuffer_->sendAgain();
         const SDL_Rect whole{0, 0, width_, height_};
-        return SDL_UpdateWindowSurfaceRects(window_, &whole, 1) == 0;
+        return framebuffer_->send(&whole, 1);
     }
 
     // The framebuffer was lost or resized: take it again and draw everything.
@@ -228,10 +241,9 @@ private:
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };
 
-    SDL_Window* window_;
+    std::unique_ptr<WindowFramebuffer> framebuffer_;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
-    void* pixels_ = nullptr;
     std::unique_ptr<SDL_Surface, FreeSurface> staging_;
     ScaleMode mode_;
     // The raster as the framebuffer shows it: only what changes is scaled and sent.
@@ -343,7 +355,7 @@ std::unique_ptr<SdlPictureOutput> SdlPictureOutput::open(SDL_Window* window, Sca
     // puts the scaling on a GPU, for instance).
     const char* renderDriver = SDL_getenv("SDL_RENDER_DRIVER");
     if (!(renderDriver && *renderDriver)) {
-        auto surface = std::make_unique<FramebufferOutput>(window, mode);
+        auto surface = std::make_unique<FramebufferOutput>(WindowFramebuffer::open(window), mode);
         if (surface->start()) return surface;
     }
     auto renderer = std::make_unique<RendererOutput>(window, mode);

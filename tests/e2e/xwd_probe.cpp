@@ -373,20 +373,8 @@ std::string extract(const Screenshot& shot, Rect area, std::optional<ScaleMode> 
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") around the picture is " +
                        hex(shot.rgb(x, y)) + ", not black";
         }
-    for (int py = 0; py < Raster::height; ++py)
-        for (int px = 0; px < Raster::width; ++px) {
-            const int x0 = left + px * scale;
-            const int y0 = top + py * scale;
-            const std::uint32_t rgb = shot.rgb(x0, y0);
-            const std::optional<std::uint8_t> colour = colourOf(shot, rgb);
-            const auto where = [&] { return "raster pixel (" + std::to_string(px) + ", " + std::to_string(py) + ")"; };
-            if (!colour) return where() + " is " + hex(rgb) + ", not one of the 16 colours";
-            for (int dy = 0; dy < scale; ++dy)
-                for (int dx = 0; dx < scale; ++dx)
-                    if (shot.rgb(x0 + dx, y0 + dy) != rgb)
-                        return where() + " is not one solid block of " + std::to_string(scale) + "x" + std::to_string(scale);
-            raster.set(px, py, *colour);
-        }
+    if (std::string problem = readBlocks(shot, left, top, scale, Raster::width, raster); !problem.empty())
+        return "raster " + problem;
     return {};
 }
 

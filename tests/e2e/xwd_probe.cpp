@@ -404,6 +404,25 @@ int number(const char* text) {
 }
 }  // namespace
 
+// Whether the first `width` columns of the picture equal the PNG's; else says
+// where the first difference is and how many pixels differ.
+bool matchesPng(const Raster& shown, int width, const char* what, const char* file) {
+    Raster reference;
+    try {
+        reference = readPng(file);
+    } catch (const PngError& error) {
+        Screenshot::fail(error.what());
+    }
+    int differing = 0;
+    for (int y = 0; y < Raster::height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (shown.at(x, y) != reference.at(x, y) && differing++ == 0)
+                std::cout << what << " (" << x << ", " << y << ") is colour " << int{shown.at(x, y)} << ", not "
+                          << int{reference.at(x, y)} << " as in " << file;
+    if (differing) std::cout << " (" << differing << " pixels differ)\n";
+    return differing == 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2)
         Screenshot::fail("usage: xwd_probe SHOT.xwd [--window X Y W H] [--side WIDTH] [--png OUT.png] CHECK...");
@@ -510,42 +529,12 @@ int main(int argc, char** argv) {
                     }
             i += 2;
         } else if (check == "matches" && i + 1 < argc) {
-            Raster reference;
-            try {
-                reference = readPng(argv[i + 1]);
-            } catch (const PngError& error) {
-                Screenshot::fail(error.what());
-            }
-            int differing = 0;
-            for (int y = 0; y < Raster::height; ++y)
-                for (int x = 0; x < Raster::width; ++x)
-                    if (raster.at(x, y) != reference.at(x, y) && differing++ == 0)
-                        std::cout << "pixel (" << x << ", " << y << ") is colour " << int{raster.at(x, y)} << ", not "
-                                  << int{reference.at(x, y)} << " as in " << argv[i + 1];
-            if (differing) {
-                std::cout << " (" << differing << " pixels differ)\n";
-                return 1;
-            }
+            if (!matchesPng(raster, Raster::width, "pixel", argv[i + 1])) return 1;
             i += 2;
         } else if (check == "side-matches" && i + 1 < argc) {
             // The reference holds the side picture in its left columns.
             if (sideWidth <= 0) Screenshot::fail("side-matches needs --side");
-            Raster reference;
-            try {
-                reference = readPng(argv[i + 1]);
-            } catch (const PngError& error) {
-                Screenshot::fail(error.what());
-            }
-            int differing = 0;
-            for (int y = 0; y < Raster::height; ++y)
-                for (int x = 0; x < sideWidth; ++x)
-                    if (sidePixels.at(x, y) != reference.at(x, y) && differing++ == 0)
-                        std::cout << "side pixel (" << x << ", " << y << ") is colour " << int{sidePixels.at(x, y)}
-                                  << ", not " << int{reference.at(x, y)} << " as in " << argv[i + 1];
-            if (differing) {
-                std::cout << " (" << differing << " pixels differ)\n";
-                return 1;
-            }
+            if (!matchesPng(sidePixels, sideWidth, "side pixel", argv[i + 1])) return 1;
             i += 2;
         } else {
             Screenshot::fail("unknown or incomplete check: " + check);

@@ -55,13 +55,6 @@ void print(Screen& screen, int row, int column, std::string_view text, int colou
     printPrompt(screen, text);
 }
 
-// The template with its field filled, without the spaces that keep a read-out's width.
-std::string filled(std::string_view numericTemplate, float value) {
-    NumericTemplate parts;
-    parseTemplate(numericTemplate, parts);
-    const std::string field = formatField(value, parts.integerPlaces, parts.decimalPlaces);
-    return std::string(parts.before) + field.substr(field.find_first_not_of(' ')) + std::string(parts.after);
-}
 
 // The cell column where the text starts when centred on the pixel column.
 int centredColumn(double centre, std::string_view text) {
@@ -70,7 +63,7 @@ int centredColumn(double centre, std::string_view text) {
 }
 
 void drawHeading(Screen& screen, const SceneState& s) {
-    const std::string heading = filled(tr(diagramText::speed), s.beta) + "  " + filled(tr(diagramText::lorentzFactor), s.gamma);
+    const std::string heading = filledTemplate(tr(diagramText::speed), s.beta) + "  " + filledTemplate(tr(diagramText::lorentzFactor), s.gamma);
     print(screen, 1, centredColumn(diagramWidth / 2.0, heading), heading, numberColour);
     const DiagramPoint top = diagramPoint(s, 0, 0);
     const std::string_view timeAxis = tr(diagramText::timeAxis);
@@ -230,4 +223,13 @@ std::vector<DiagramChange> differingAreas(const DiagramPicture& was, const Diagr
             addMarkArea(areas, now.*mark);
         }
     return areas;
+}
+
+std::string filledTemplate(std::string_view numericTemplate, float value) {
+    NumericTemplate parts;
+    parseTemplate(numericTemplate, parts);
+    std::string field = formatField(value, parts.integerPlaces, parts.decimalPlaces);
+    // The language's decimal separator, as the read-outs beside the diagram print it.
+    std::replace(field.begin(), field.end(), '.', decimalSeparator());
+    return std::string(parts.before) + field.substr(field.find_first_not_of(' ')) + std::string(parts.after);
 }

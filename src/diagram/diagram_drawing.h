@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagram/diagram_types.h"
@@ -9,6 +11,10 @@ struct SceneState;
 
 // Draws on the screen's top-left diagramWidth x diagramHeight pixels, with
 // no world window set, so that world points are pixels.
+
+// A diagram template ("beta #.####") with its field filled, in the language's
+// decimal separator, without the spaces that keep a read-out's width.
+std::string filledTemplate(std::string_view numericTemplate, float value);
 
 // The trip's layer: labels, axes and ticks, the light lines, the three
 // worldlines and the turn-around event. Draws on what is there.

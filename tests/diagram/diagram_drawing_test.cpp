@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "diagram/diagram.h"
+#include "diagram/diagram_drawing.h"
 #include "diagram/diagram_geometry.h"
 #include "screen/graphics.h"
 #include "screen/palette.h"
+#include "screen/translation.h"
 #include "support/diagram_run.h"
 
 namespace {
@@ -185,4 +187,24 @@ TEST(DiagramDrawing, TheTripLayerShowsTheWorldlinesInTheTwinsColours) {
     EXPECT_EQ(colour::grey, pixel(20, 20));       // light from the start, at 45 degrees
     EXPECT_EQ(colour::grey, pixel(20, 80));       // light reaching home at the end
     EXPECT_EQ(colour::black, pixel(20, 50 - 8));  // nothing between
+}
+
+TEST(DiagramTemplates, AreFilledWithTheLanguagesDecimalSeparator) {
+    struct Case {
+        const char* language;  // nullptr: English
+        const char* numericTemplate;
+        float value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {nullptr, "beta #.####", 0.5f, "beta 0.5000"},
+        {nullptr, "gamma ##.###", 70.71245f, "gamma 70.712"},
+        {"de", "beta #.####", 0.5f, "beta 0,5000"},
+        {"de", "gamma ##.###", 1.1547005f, "gamma 1,155"},
+    };
+    for (const Case& c : cases) {
+        useCatalogue(c.language ? catalogueFor(c.language) : nullptr);
+        EXPECT_EQ(c.shown, filledTemplate(c.numericTemplate, c.value)) << (c.language ? c.language : "en");
+    }
+    useCatalogue(nullptr);
 }

@@ -18,7 +18,7 @@ done
 # A folder configured when this build had a CMakeLists.txt of its own starts afresh.
 grep -qs "^CMAKE_HOME_DIRECTORY:INTERNAL=$(realpath "$here/..")$" "$build/CMakeCache.txt" || rm -f "$build/CMakeCache.txt"
 CC=clang CXX=clang++ cmake -S "$here/.." -B "$build" -G Ninja -DTWIN_BUILD_FUZZER=ON >/dev/null
-cmake --build "$build"
+cmake --build "$build" --target number_input_fuzzer
 
 # New inputs go to a corpus in the build folder; the kept seeds stay as they are.
 mkdir -p "$build/corpus" "$build/findings"

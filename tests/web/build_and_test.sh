@@ -19,6 +19,11 @@ fi
 echo "web test: the page is $pageBytes bytes (at most $largestPage)"
 echo "web test: the unit tests under node"
 node "$build/unit_tests_node.js" --gtest_brief=1
+# The browsers' drivers' pinned packages, installed once for all of them.
+packages=$(mktemp -d)
+trap 'rm -rf "$packages"' EXIT
+"$root/tests/web/install_packages.sh" "$packages"
+export TWIN_WEB_PACKAGES="$packages"
 echo "web test: the page in headless Chromium, and the shared key list in the key-log page"
 "$root/tests/web/run_web_e2e.sh" "$build/index.html" "$root/tests/data/pause-0.5.png" "$build/test-output" \
   "$build/key-log.html" "$root/tests/data/key_presses.tsv"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one of the browser tests' node drivers against a headless browser engine,
 # with its pinned packages installed in a scratch folder (no node_modules lands
-# in the source tree), HOME and XDG_* pointing there too, and a fresh profile.
+# in the source tree), or those of TWIN_WEB_PACKAGES, HOME and XDG_* pointing to
+# the scratch folder too, and a fresh profile.
 # The engine's name and program reach the driver as BROWSER and BROWSER_PATH
 # (Chromium's also as CHROMIUM).
 # Usage: tests/web/in_browser.sh chromium|firefox DRIVER.mjs [ARGUMENTS...]
@@ -34,8 +35,13 @@ trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_CACHE_HOME="$scratch/cache" XDG_CONFIG_HOME="$scratch/config"
 mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
 
-cp "$here/package.json" "$here/package-lock.json" "$here"/*.mjs "$scratch/"
-(cd "$scratch" && npm_config_update_notifier=false npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+cp "$here"/*.mjs "$scratch/"
+# The packages a whole browser test installed once (TWIN_WEB_PACKAGES, see build_and_test.sh), else this run's own.
+if [[ -n "${TWIN_WEB_PACKAGES:-}" ]]; then
+  ln -s "$TWIN_WEB_PACKAGES/node_modules" "$scratch/node_modules"
+else
+  "$here/install_packages.sh" "$scratch"
+fi
 
 export BROWSER="$engine" BROWSER_PATH="$executable" USER_DATA_DIR="$scratch/profile"
 if [[ $engine == chromium ]]; then export CHROMIUM="$executable"; fi

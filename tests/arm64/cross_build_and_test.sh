@@ -27,6 +27,26 @@ machine=$(od -An -tx1 -j18 -N2 "$build/unit_tests" | tr -d ' ')
 # The soak, the long sweeps and the layout check (whose texts stand in the same cells on every
 # machine) are the native build's; everything else runs here.
 # The cross compiler's C library throughout (see cmake/aarch64-linux-gnu.cmake).
-qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib "$build/unit_tests" \
-    --gtest_filter='-Soak.*:NumberFormatSweep.*:WorldToPixelSweep.ManyMillions*:LayoutCheck.*' --gtest_brief=1
+# An emulated program keeps to one core: the tests are split into a shard a core,
+# each under a qemu-aarch64 of its own, which together run every test once.
+shards=$(nproc)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+runs=()
+for (( shard = 0; shard < shards; ++shard )); do
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
+        qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib "$build/unit_tests" \
+        --gtest_filter='-Soak.*:NumberFormatSweep.*:WorldToPixelSweep.ManyMillions*:LayoutCheck.*' --gtest_brief=1 \
+        >"$logs/$shard" 2>&1 &
+    runs+=("$!")
+done
+failed=()
+for shard in "${!runs[@]}"; do
+    wait "${runs[$shard]}" || failed+=("$shard")
+    cat "$logs/$shard"
+done
+if (( ${#failed[@]} > 0 )); then
+    echo "arm64: the tests failed in shard ${failed[*]} of $shards" >&2
+    exit 1
+fi
 echo "arm64: built in $((built - started)) s, tests run in $((SECONDS - built)) s under qemu-aarch64"

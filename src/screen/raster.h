@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // The 640 x 480 screen as colour indices 0..15, row 0 at the top. It remembers
-// where it was drawn on since the last present, so a backend can upload only that.
+// which rows were drawn on since the last present and, in each, the columns
+// whose colour changed, so a backend can compare and upload only those: a
+// frame draws its read-outs, titles and squares again, mostly as they were.
 // Builds without NDEBUG (debug and sanitized) check every access against the bounds.
 class Raster {
 public:
@@ -26,19 +28,33 @@ public:
     std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
 
     void set(int x, int y, std::uint8_t colour) {
-        pixels_[index(x, y)] = colour;
+        std::uint8_t& pixel = pixels_[index(x, y)];
         markRows(y, y);
-        ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)];
-        drawn.first = std::min(drawn.first, x);
-        drawn.last = std::max(drawn.last, x);
+        if (pixel == colour) return;
+        pixel = colour;
+        markChanged(y, x, x);
     }
 
     // Fills rows [firstRow, firstRow + rowCount) of columns [x, x + w) with one colour.
     void fillRect(int x, int y, int w, int h, std::uint8_t colour) {
         assert(w >= 0 && h >= 0 && x + w <= width && y + h <= height);
-        for (int row = y; row < y + h; ++row) std::fill_n(&pixels_[index(x, row)], w, colour);
         markRows(y, y + h - 1);
-        markDrawn(y, y + h - 1, x, x + w - 1);
+        for (int row = y; row < y + h; ++row) {
+            std::uint8_t* run = &pixels_[index(x, row)];
+            if (std::all_of(run, run + w, [colour](std::uint8_t p) { return p == colour; })) continue;
+            std::fill_n(run, w, colour);
+            markChanged(row, x, x + w - 1);
+        }
+    }
+
+    // Writes `count` colours from `colours` into row y from column x on.
+    void writeRun(int x, int y, const std::uint8_t* colours, int count) {
+        assert(count > 0 && x + count <= width);
+        std::uint8_t* run = &pixels_[index(x, y)];
+        markRows(y, y);
+        if (std::equal(colours, colours + count, run)) return;
+        std::copy_n(colours, count, run);
+        markChanged(y, x, x + count - 1);
     }
 
     void fill(std::uint8_t colour) { fillRect(0, 0, width, height, colour); }
@@ -48,33 +64,34 @@ public:
         assert(rowCount >= 0 && destinationRow + rowCount <= height && sourceRow + rowCount <= height);
         std::copy_n(&pixels_[index(0, sourceRow)], rowCount * width, &pixels_[index(0, destinationRow)]);
         markRows(destinationRow, destinationRow + rowCount - 1);
-        markDrawn(destinationRow, destinationRow + rowCount - 1, 0, width - 1);
+        markChanged(destinationRow, destinationRow + rowCount - 1, 0, width - 1);
     }
 
     const std::uint8_t* row(int y) const { return &pixels_[index(0, y)]; }
     std::uint8_t* mutableRow(int y) { return mutableRect(0, y, width, 1); }
     // Columns [x, x + w) of rows [y, y + h), to be written from the returned
-    // pixel on, rows `width` apart; only they count as drawn on. Marked all
-    // at once, as the writes could otherwise alias the marks.
+    // pixel on, rows `width` apart; they all count as changed. Marked all at
+    // once, as the writes could otherwise alias the marks.
     std::uint8_t* mutableRect(int x, int y, int w, int h) {
         assert(w > 0 && h > 0 && x + w <= width && y + h <= height);
         markRows(y, y + h - 1);
-        markDrawn(y, y + h - 1, x, x + w - 1);
+        markChanged(y, y + h - 1, x, x + w - 1);
         return &pixels_[index(x, y)];
     }
 
-    // The rows from the first to the last drawn on since clearDirty.
+    // The rows from the first to the last drawn on since clearDirty, changed or not.
     RowRange dirtyRows() const { return dirty_; }
-    // The columns of the row drawn on since clearDirty, from the first to the
-    // last: of a frame's dirty rows only some are drawn on, and of them only a part.
-    ColumnRange drawnColumns(int y) const { return drawn_[static_cast<std::size_t>(y)]; }
+    // The columns of the row that may have changed colour since clearDirty,
+    // from the first to the last: of a frame's dirty rows only some change,
+    // and of them only a part. Outside them the row is as it was.
+    ColumnRange changedColumns(int y) const { return changed_[static_cast<std::size_t>(y)]; }
     void clearDirty() {
         dirty_ = RowRange{};
-        drawn_.fill(ColumnRange{});
+        changed_.fill(ColumnRange{});
     }
     void markAllDirty() {
         markRows(0, height - 1);
-        markDrawn(0, height - 1, 0, width - 1);
+        markChanged(0, height - 1, 0, width - 1);
     }
 
     const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
@@ -91,18 +108,20 @@ private:
         dirty_.last = std::max(dirty_.last, last);
     }
 
-    void markDrawn(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    void markChanged(int y, int firstColumn, int lastColumn) {
+        ColumnRange& changed = changed_[static_cast<std::size_t>(y)];
+        changed.first = std::min(changed.first, firstColumn);
+        changed.last = std::max(changed.last, lastColumn);
+    }
+
+    void markChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) {
         if (lastColumn < firstColumn) return;
-        for (int y = firstRow; y <= lastRow; ++y) {
-            ColumnRange& drawn = drawn_[static_cast<std::size_t>(y)];
-            drawn.first = std::min(drawn.first, firstColumn);
-            drawn.last = std::max(drawn.last, lastColumn);
-        }
+        for (int y = firstRow; y <= lastRow; ++y) markChanged(y, firstColumn, lastColumn);
     }
 
     std::array<std::uint8_t, width * height> pixels_{};
     RowRange dirty_{0, height - 1};
-    std::array<ColumnRange, height> drawn_ = [] {
+    std::array<ColumnRange, height> changed_ = [] {
         std::array<ColumnRange, height> all{};
         all.fill(ColumnRange{0, width - 1});
         return all;

@@ -27,20 +27,22 @@ constexpr std::array<std::array<std::uint8_t, cellWidth>, 256> rowMasks = [] {
     return masks;
 }();
 
-// A character the font lacks shows as a blank cell.
+// A character the font lacks shows as a blank cell. A cell printed again as
+// it was changes nothing, and the raster marks nothing changed.
 void paintCell(Raster& raster, int row, int column, char32_t character, int colour) {
     const int x = (column - 1) * cellWidth;
     const int y = (row - 1) * cellHeight;
     const GlyphRows* glyph = glyphFor(character);
     // Eight pixels at a time: the row's mask with every byte cut down to the colour.
     const std::uint64_t colourBytes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
-    std::uint8_t* cell = raster.mutableRect(x, y, cellWidth, cellHeight);
-    for (int r = 0; r < cellHeight; ++r, cell += Raster::width) {
+    for (int r = 0; r < cellHeight; ++r) {
         const std::uint8_t bits = glyph ? (*glyph)[static_cast<std::size_t>(r)] : 0;
         std::uint64_t pixels = 0;
         std::memcpy(&pixels, rowMasks[bits].data(), cellWidth);
         pixels &= colourBytes;
-        std::memcpy(cell, &pixels, cellWidth);
+        std::uint8_t eight[cellWidth];
+        std::memcpy(eight, &pixels, cellWidth);
+        raster.writeRun(x, y + r, eight, cellWidth);
     }
 }
 }  // namespace

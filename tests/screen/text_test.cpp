@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/scripted/scripted_platform.h"
 #include "screen/program_end.h"
@@ -106,21 +107,38 @@ TEST_F(TextScreen, PrintedSpaceBlanksItsWholeCell) {
     EXPECT_EQ(4, screen.raster.at(8, 0));
 }
 
-// The window compares and sends only what was drawn on: a read-out printed
-// each frame must not claim the whole width of its rows.
-TEST_F(TextScreen, PrintedCellsCountAsDrawnOnlyWhereTheyAre) {
+// The window compares and sends only what changed: a read-out printed each
+// frame must not claim the whole width of its rows, nor its digits that stay.
+TEST_F(TextScreen, PrintedCellsMarkOnlyTheirOwnColumnsAndOnlyWhereTheyChange) {
     screen.raster.clearDirty();
     setTextCursor(screen, 3, 5);
     printPrompt(screen, "AB");
-    for (int y = 0; y < Raster::height; ++y) {
-        const Raster::ColumnRange drawn = screen.raster.drawnColumns(y);
-        if (y >= 32 && y < 48) {
-            EXPECT_EQ(32, drawn.first) << "row " << y;
-            EXPECT_EQ(47, drawn.last) << "row " << y;
-        } else {
-            EXPECT_TRUE(drawn.empty()) << "row " << y;
+    const auto changedRowsIn = [&](int first, int last) {
+        std::vector<int> rows;
+        for (int y = 0; y < Raster::height; ++y) {
+            const Raster::ColumnRange changed = screen.raster.changedColumns(y);
+            if (changed.empty()) continue;
+            EXPECT_GE(changed.first, first) << "row " << y;
+            EXPECT_LE(changed.last, last) << "row " << y;
+            rows.push_back(y);
         }
-    }
+        return rows;
+    };
+    const std::vector<int> firstPrint = changedRowsIn(32, 47);
+    ASSERT_FALSE(firstPrint.empty());
+    for (const int y : firstPrint) EXPECT_TRUE(y >= 32 && y < 48) << "row " << y;
+
+    screen.raster.clearDirty();
+    setTextCursor(screen, 3, 5);
+    printPrompt(screen, "AB");
+    EXPECT_TRUE(changedRowsIn(0, -1).empty());
+    EXPECT_EQ(32, screen.raster.dirtyRows().first);
+    EXPECT_EQ(47, screen.raster.dirtyRows().last);
+
+    screen.raster.clearDirty();
+    setTextCursor(screen, 3, 5);
+    printPrompt(screen, "AC");
+    EXPECT_FALSE(changedRowsIn(40, 47).empty());
 }
 
 TEST_F(TextScreen, ColourChangeLeavesPrintedTextAlone) {

@@ -33,6 +33,7 @@ public:
         if (pixel == colour) return;
         pixel = colour;
         markChanged(y, x, x);
+        cellKeys_[cellIndex(x, y)] = noCellKey;
     }
 
     // Fills rows [firstRow, firstRow + rowCount) of columns [x, x + w) with one colour.
@@ -44,6 +45,7 @@ public:
             if (std::all_of(run, run + w, [colour](std::uint8_t p) { return p == colour; })) continue;
             std::fill_n(run, w, colour);
             markChanged(row, x, x + w - 1);
+            forgetCells(row, x, x + w - 1);
         }
     }
 
@@ -55,6 +57,22 @@ public:
         if (std::equal(colours, colours + count, run)) return;
         std::copy_n(colours, count, run);
         markChanged(y, x, x + count - 1);
+        forgetCells(y, x, x + count - 1);
+    }
+
+    // The text grid's 80 x 30 cells of 8 x 16 pixels, counted from 0: text
+    // records which character in which colour (`key`) it painted in a cell,
+    // and the record holds while no other drawing changes a pixel of it. A
+    // frame prints its read-outs and titles again, mostly as they stand.
+    static constexpr int cellWidth = 8, cellHeight = 16;
+    // Whether the cell still shows what `key` was painted as; its rows then count as drawn on.
+    bool cellStillShows(int cellRow, int cellColumn, std::uint32_t key) {
+        if (cellKeys_[static_cast<std::size_t>(cellRow * columnsOfCells + cellColumn)] != key) return false;
+        markRows(cellRow * cellHeight, cellRow * cellHeight + cellHeight - 1);
+        return true;
+    }
+    void cellNowShows(int cellRow, int cellColumn, std::uint32_t key) {
+        cellKeys_[static_cast<std::size_t>(cellRow * columnsOfCells + cellColumn)] = key;
     }
 
     void fill(std::uint8_t colour) { fillRect(0, 0, width, height, colour); }
@@ -65,6 +83,8 @@ public:
         std::copy_n(&pixels_[index(0, sourceRow)], rowCount * width, &pixels_[index(0, destinationRow)]);
         markRows(destinationRow, destinationRow + rowCount - 1);
         markChanged(destinationRow, destinationRow + rowCount - 1, 0, width - 1);
+        for (int y = destinationRow; y < destinationRow + rowCount; y += cellHeight) forgetCells(y, 0, width - 1);
+        if (rowCount > 0) forgetCells(destinationRow + rowCount - 1, 0, width - 1);
     }
 
     const std::uint8_t* row(int y) const { return &pixels_[index(0, y)]; }
@@ -76,6 +96,8 @@ public:
         assert(w > 0 && h > 0 && x + w <= width && y + h <= height);
         markRows(y, y + h - 1);
         markChanged(y, y + h - 1, x, x + w - 1);
+        for (int row = y; row < y + h; row += cellHeight) forgetCells(row, x, x + w - 1);
+        forgetCells(y + h - 1, x, x + w - 1);
         return &pixels_[index(x, y)];
     }
 
@@ -119,11 +141,26 @@ private:
         for (int y = firstRow; y <= lastRow; ++y) markChanged(y, firstColumn, lastColumn);
     }
 
+    static constexpr int columnsOfCells = width / cellWidth;
+    static constexpr std::uint32_t noCellKey = 0xFFFFFFFFu;
+    static std::size_t cellIndex(int x, int y) {
+        return static_cast<std::size_t>((y / cellHeight) * columnsOfCells + x / cellWidth);
+    }
+    // The cells of row y that columns [first, last] lie in no longer show what text painted there.
+    void forgetCells(int y, int first, int last) {
+        std::fill(&cellKeys_[cellIndex(first, y)], &cellKeys_[cellIndex(last, y)] + 1, noCellKey);
+    }
+
     std::array<std::uint8_t, width * height> pixels_{};
     RowRange dirty_{0, height - 1};
     std::array<ColumnRange, height> changed_ = [] {
         std::array<ColumnRange, height> all{};
         all.fill(ColumnRange{0, width - 1});
         return all;
+    }();
+    std::array<std::uint32_t, (width / cellWidth) * (height / cellHeight)> cellKeys_ = [] {
+        std::array<std::uint32_t, (width / cellWidth) * (height / cellHeight)> none{};
+        none.fill(noCellKey);
+        return none;
     }();
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,4 +204,43 @@ TEST_F(TextScreen, ACellCheckThatFailsTellsWhatTheRowShows) {
     EXPECT_NE(std::string::npos, message.find(".." + std::string(5, 'e') + std::string(73, '.'))) << message;
     EXPECT_FALSE(rowBlank(screen.raster, 5));
     EXPECT_FALSE(cellShows(screen.raster, 5, 3, 'H', 15));
+}
+
+// A cell printed again as it stands is skipped: whatever else drew on it since
+// must make the next print paint it again.
+TEST_F(TextScreen, ACellDrawnOverSinceItWasPrintedIsPaintedAgainByTheSamePrint) {
+    struct Case {
+        const char* name;
+        std::function<void(Screen&)> drawOver;
+    };
+    // Cell (3, 5) spans pixels 32..39 of rows 32..47; row 4 below it scrolls into it.
+    const std::vector<std::uint8_t> line(8, 2);
+    const Case cases[] = {
+        {"one pixel", [](Screen& s) { s.raster.set(35, 40, 9); }},
+        {"a rectangle over part of it", [](Screen& s) { s.raster.fillRect(30, 46, 4, 5, 9); }},
+        {"a run of pixels", [&](Screen& s) { s.raster.writeRun(32, 32, line.data(), 8); }},
+        {"a rectangle written straight", [](Screen& s) { s.raster.mutableRect(39, 47, 1, 1)[0] = 9; }},
+        {"rows moved onto it", [](Screen& s) { s.raster.moveRows(40, 300, 3); }},
+        {"a whole row replaced", [](Screen& s) { s.raster.mutableRow(33)[36] = 9; }},
+        {"another character printed there", [](Screen& s) {
+             setTextCursor(s, 3, 5);
+             printPrompt(s, "B");
+         }},
+        {"the same character in another colour", [](Screen& s) {
+             setTextColour(s, 4);
+             setTextCursor(s, 3, 5);
+             printPrompt(s, "A");
+             setTextColour(s, 15);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearScreen(screen);
+        setTextCursor(screen, 3, 5);
+        printPrompt(screen, "A");
+        c.drawOver(screen);
+        setTextCursor(screen, 3, 5);
+        printPrompt(screen, "A");
+        EXPECT_TRUE(cellShows(screen.raster, 3, 5, 'A', 15));
+    }
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -35,22 +36,26 @@ struct SharedImage {
     XShmSegmentInfo segment{};
 };
 
-std::optional<SharedImage> attachImage(Display* display, int width, int height) {
-    SharedImage shared;
+// On the heap: the image keeps the address of its segment's description.
+std::unique_ptr<SharedImage> attachImage(Display* display, int width, int height) {
+    auto owned = std::make_unique<SharedImage>();
+    SharedImage& shared = *owned;
     const int screen = DefaultScreen(display);
     shared.image = XShmCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
                                    ZPixmap, nullptr, &shared.segment, static_cast<unsigned>(width),
                                    static_cast<unsigned>(height));
-    if (!shared.image) return std::nullopt;
+    if (!shared.image) return nullptr;
     const auto bytes = static_cast<std::size_t>(shared.image->bytes_per_line) * static_cast<std::size_t>(height);
     shared.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (shared.segment.shmid < 0) return std::nullopt;
+    if (shared.segment.shmid < 0) return nullptr;
     shared.segment.shmaddr = shared.image->data = static_cast<char*>(shmat(shared.segment.shmid, nullptr, 0));
-    shmctl(shared.segment.shmid, IPC_RMID, nullptr);
     shared.segment.readOnly = False;
-    if (!XShmAttach(display, &shared.segment)) return std::nullopt;
+    const bool attached = XShmAttach(display, &shared.segment) != 0;
     XSync(display, False);
-    return shared;
+    // Removed once the server holds it, the segment goes when both sides let go.
+    shmctl(shared.segment.shmid, IPC_RMID, nullptr);
+    if (!attached) return nullptr;
+    return owned;
 }
 
 void sleepOnConnection(Display* display, std::chrono::steady_clock::time_point deadline) {
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
                                         CWOverrideRedirect | CWBackPixel, &attributes);
     XSelectInput(display, window, ExposureMask | KeyPressMask | StructureNotifyMask);
     XMapWindow(display, window);
-    const std::optional<SharedImage> shared = attachImage(display, width, height);
+    const std::unique_ptr<SharedImage> shared = attachImage(display, width, height);
     if (!shared) {
         std::fprintf(stderr, "twin-paradox-floor-client: no shared-memory image\n");
         return 1;
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
         if (const std::optional<Ticks> serverEnd = otherProcessCpuTime(serverPid))
             std::printf("  X server meanwhile: CPU %.3f s\n", inSeconds(*serverEnd - *serverStart));
     }
-    XShmDetach(display, const_cast<XShmSegmentInfo*>(&shared->segment));
+    XShmDetach(display, &shared->segment);
     XCloseDisplay(display);
     return 0;
 }

@@ -17,18 +17,26 @@
 # 6. at 1920 x 1080, the CPU of observation 1 in the window with the diagram
 #    beside the picture (--diagram) and without, both at once, each on an X
 #    server of its own, swapping servers each round (MEASURE_ROUNDS; about 3
-#    minutes; with --diagram-cpu before BUILD_DIR, only this part).
+#    minutes; with --diagram-cpu before BUILD_DIR, only this part);
+# 7. at 1280 x 1024, presenter mode's CPU while playing beside the default
+#    run's over observation 1, at the same time on X servers of their own:
+#    three presenter runs during each default run (MEASURE_ROUNDS; about 3
+#    minutes; with --presenter-cpu before BUILD_DIR, only this part).
 # Exit status 1 when a figure misses its target.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 onlyWindowCpu=false
 onlyDiagramCpu=false
+onlyPresenterCpu=false
 if [[ ${1:-} == --window-cpu ]]; then
     onlyWindowCpu=true
     shift
 elif [[ ${1:-} == --diagram-cpu ]]; then
     onlyDiagramCpu=true
+    shift
+elif [[ ${1:-} == --presenter-cpu ]]; then
+    onlyPresenterCpu=true
     shift
 fi
 build=$(realpath "${1:-$root/build}")
@@ -49,7 +57,7 @@ unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 missed=0
 
-if [[ $onlyWindowCpu == false && $onlyDiagramCpu == false ]]; then
+if [[ $onlyWindowCpu == false && $onlyDiagramCpu == false && $onlyPresenterCpu == false ]]; then
 echo "== Drawing cost on a virtual clock: twin-paradox-bench"
 "$build/twin-paradox-bench"
 echo
@@ -232,10 +240,50 @@ window_cpu_with_diagram() {
     echo
 }
 
+# Presenter mode's CPU while it plays, over the default run's over observation 1,
+# at the same time: each presenter run plays 2 s of observation 1 from its start.
+presenter_cpu_beside_default_run() {
+    local limit=$1
+    stop_x_session
+    local display server defaultDisplay presenterDisplay
+    start_another_x_session
+    defaultDisplay=$display
+    start_another_x_session
+    presenterDisplay=$display
+    local ratios=() round default run plays line
+    echo "== Presenter mode playing beside the default run at 1280x1024x24, at the same time ($rounds rounds of three)"
+    for (( round = 1; round <= rounds; ++round )); do
+        DISPLAY=$defaultDisplay "$build/twin-paradox-pace" --skip-second >"$work/default.out" &
+        default=$!
+        # Past the introduction and the prompt of the default run.
+        sleep 3
+        plays=()
+        for run in 1 2 3; do
+            DISPLAY=$presenterDisplay "$build/twin-paradox-pace" --presenter >"$work/presenter.out" || true
+            plays+=("$(awk '/^presenter, playing/ { for (i = 1; i <= NF; ++i) if ($i == "CPU") print $(i + 1) }' "$work/presenter.out")")
+        done
+        wait "$default" || true
+        line=$(awk '/CPU .* of one core; / { print $4 }' "$work/default.out" | head -n1)
+        echo "round $round: default run $line % of one core; presenter playing ${plays[*]} %"
+        for run in "${plays[@]}"; do ratios+=("$(awk -v p="$run" -v d="$line" 'BEGIN { printf "%.4f", p / d }')"); done
+    done
+    local range verdict
+    range=$(printf '%s\n' "${ratios[@]}" | sort -g | sed -n '1p;$p' | paste -sd' ')
+    verdict=$(awk -v high="${range##* }" -v limit="$limit" 'BEGIN { print (high <= limit) ? "met" : "MISSED" }')
+    echo "presenter playing / default run: ${range% *} to ${range##* }: $verdict (at most $limit)"
+    [[ $verdict == met ]] || missed=1
+    echo
+}
+
+if [[ $onlyPresenterCpu == true ]]; then
+    presenter_cpu_beside_default_run 1.2
+    exit "$missed"
+fi
 if [[ $onlyDiagramCpu == false ]]; then
 window_cpu_beside_bare_loop 1280x1024x24 0.08 0.12
 window_cpu_beside_bare_loop 1024x768x24 0.25 ""
 fi
 window_cpu_with_diagram 1920x1080x24 1.5
+[[ $onlyWindowCpu == true || $onlyDiagramCpu == true ]] || presenter_cpu_beside_default_run 1.2
 
 exit "$missed"

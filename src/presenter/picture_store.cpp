@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr std::size_t rowBytes = Raster::width;
@@ -120,9 +121,31 @@ void PictureStore::Cursor::seek(std::size_t index) {
     for (; index_ > index; --index_) applyXor(store_.deltas_[index_], picture_);
 }
 
+namespace {
+std::uint64_t eightAt(const std::uint8_t* row, int x) {
+    std::uint64_t word;
+    std::memcpy(&word, row + x, sizeof word);
+    return word;
+}
+
+// The eight-pixel blocks of two rows that differ, from the first to the last
+// (Raster::width is a multiple of 8); the rows differ somewhere.
+std::pair<int, int> differingBlocks(const std::uint8_t* a, const std::uint8_t* b) {
+    int first = 0, last = Raster::width - 8;
+    while (eightAt(a, first) == eightAt(b, first)) first += 8;
+    while (eightAt(a, last) == eightAt(b, last)) last -= 8;
+    return {first, last + 7};
+}
+}  // namespace
+
+// Each row from the first to the last eight pixels that differ, so that the
+// output compares and scales about what the live run's frame changed.
 void copyChangedRows(const PictureStore::Pixels& picture, Raster& raster) {
     for (int y = 0; y < Raster::height; ++y) {
         const std::uint8_t* row = picture.data() + static_cast<std::size_t>(y) * rowBytes;
-        if (std::memcmp(row, raster.row(y), rowBytes) != 0) std::memcpy(raster.mutableRow(y), row, rowBytes);
+        const std::uint8_t* shown = raster.row(y);
+        if (std::memcmp(row, shown, rowBytes) == 0) continue;
+        const auto [first, last] = differingBlocks(row, shown);
+        raster.writeRun(first, y, row + first, last - first + 1);
     }
 }

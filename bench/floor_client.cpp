@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
         std::memset(image.data + (frames % height) * image.bytes_per_line, frames & 0xFF,
                     static_cast<std::size_t>(image.bytes_per_line));
         for (int i = 0; i < puts; ++i) {
-            const int x = 100 + i * 150, y = 300 + (frames % 7) * 3;
+            // Spread over the screen's width, whatever it is.
+            const int x = (100 + i * 150) % (width - putWidth), y = 300 + (frames % 7) * 3;
             XShmPutImage(display, window, gc, &image, x, y, x, y, putWidth, putHeight, False);
         }
         if (puts > 0) XFlush(display);

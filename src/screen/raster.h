@@ -117,6 +117,9 @@ public:
     }
 
     const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
+    // Grows whenever a colour may have changed: equal counts at two moments
+    // mean the pixels did not change in between.
+    std::uint64_t changeCount() const { return changeCount_; }
 
     friend bool operator==(const Raster& a, const Raster& b) { return a.pixels_ == b.pixels_; }
 
@@ -131,6 +134,7 @@ private:
     }
 
     void markChanged(int y, int firstColumn, int lastColumn) {
+        ++changeCount_;
         ColumnRange& changed = changed_[static_cast<std::size_t>(y)];
         changed.first = std::min(changed.first, firstColumn);
         changed.last = std::max(changed.last, lastColumn);
@@ -152,6 +156,7 @@ private:
     }
 
     std::array<std::uint8_t, width * height> pixels_{};
+    std::uint64_t changeCount_ = 0;
     RowRange dirty_{0, height - 1};
     std::array<ColumnRange, height> changed_ = [] {
         std::array<ColumnRange, height> all{};

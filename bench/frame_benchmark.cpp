@@ -108,15 +108,15 @@ std::pair<Raster, Raster> typicalFrames() {
 }
 
 // The typical frames, to go back and forth between: each way, what differs
-// lies where the later picture drew, so `before` claims as drawn on what
-// `after` drew on.
+// lies where the later picture changed, so `before` claims as changed what
+// `after` changed.
 std::pair<Raster, Raster> typicalFramesBackAndForth() {
     auto frames = typicalFrames();
     auto& [before, after] = frames;
     before.clearDirty();
     for (int y = 0; y < Raster::height; ++y)
-        if (const Raster::ColumnRange drawn = after.drawnColumns(y); !drawn.empty())
-            before.mutableRect(drawn.first, y, drawn.last - drawn.first + 1, 1);
+        if (const Raster::ColumnRange changed = after.changedColumns(y); !changed.empty())
+            before.mutableRect(changed.first, y, changed.last - changed.first + 1, 1);
     return frames;
 }
 

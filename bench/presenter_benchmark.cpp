@@ -33,7 +33,7 @@ void benchmarkControl(benchmark::State& bench, float beta, Control forward, Cont
         const auto start = std::chrono::steady_clock::now();
         play = applyControl(timeline, play, forwards ? forward : back);
         cursor.seek(play.picture);
-        copyChangedRows(cursor.picture(), raster);
+        cursor.copyTo(raster);
         const auto end = std::chrono::steady_clock::now();
         microseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         benchmark::DoNotOptimize(raster);

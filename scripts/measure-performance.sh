@@ -10,26 +10,37 @@
 #    a bare SDL loop presenting a static texture with the software renderer
 #    (twin-paradox-bare-loop), both at once, each on an X server of its own,
 #    five rounds each (MEASURE_ROUNDS), with each side's X server counted as
-#    well (about 10 minutes; with --window-cpu before BUILD_DIR, only this part);
+#    well, and at the same time the floor under any such client: a bare Xlib
+#    client that wakes and sends seven small image puts every 1/60 s
+#    (twin-paradox-floor-client) (about 10 minutes; with --window-cpu before
+#    BUILD_DIR, only this part);
 # 6. at 1920 x 1080, the CPU of observation 1 in the window with the diagram
 #    beside the picture (--diagram) and without, both at once, each on an X
 #    server of its own, swapping servers each round (MEASURE_ROUNDS; about 3
-#    minutes; with --diagram-cpu before BUILD_DIR, only this part).
+#    minutes; with --diagram-cpu before BUILD_DIR, only this part);
+# 7. at 1280 x 1024, presenter mode's CPU while playing beside the default
+#    run's over observation 1, at the same time on X servers of their own:
+#    three presenter runs during each default run (MEASURE_ROUNDS; about 3
+#    minutes; with --presenter-cpu before BUILD_DIR, only this part).
 # Exit status 1 when a figure misses its target.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 onlyWindowCpu=false
 onlyDiagramCpu=false
+onlyPresenterCpu=false
 if [[ ${1:-} == --window-cpu ]]; then
     onlyWindowCpu=true
     shift
 elif [[ ${1:-} == --diagram-cpu ]]; then
     onlyDiagramCpu=true
     shift
+elif [[ ${1:-} == --presenter-cpu ]]; then
+    onlyPresenterCpu=true
+    shift
 fi
 build=$(realpath "${1:-$root/build}")
-for binary in twin-paradox twin-paradox-bench twin-paradox-pace twin-paradox-bare-loop xwd_probe; do
+for binary in twin-paradox twin-paradox-bench twin-paradox-pace twin-paradox-bare-loop twin-paradox-floor-client xwd_probe; do
     [[ -x $build/$binary ]] || { echo "measure: $build/$binary is missing (build first)"; exit 1; }
 done
 for tool in Xvfb openbox xdotool xwd; do
@@ -46,7 +57,7 @@ unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 missed=0
 
-if [[ $onlyWindowCpu == false && $onlyDiagramCpu == false ]]; then
+if [[ $onlyWindowCpu == false && $onlyDiagramCpu == false && $onlyPresenterCpu == false ]]; then
 echo "== Drawing cost on a virtual clock: twin-paradox-bench"
 "$build/twin-paradox-bench"
 echo
@@ -118,39 +129,55 @@ rounds=${MEASURE_ROUNDS:-5}
 window_cpu_beside_bare_loop() {
     local screen=$1 programLimit=$2 serverLimit=$3
     stop_x_session
-    local display server programDisplay programServer loopDisplay loopServer
+    local display server programDisplay programServer loopDisplay loopServer floorDisplay floorServer
     x_screen=$screen start_another_x_session
     programDisplay=$display programServer=$server
     x_screen=$screen start_another_x_session
     loopDisplay=$display loopServer=$server
-    local ratios=() withServer=() round line pace loop
+    x_screen=$screen start_another_x_session
+    floorDisplay=$display floorServer=$server
+    local ratios=() withServer=() floors=() floorsWithServer=() round line pace loop floor
     echo "== CPU over observation 1 at $screen full screen, beside the bare SDL loop at the same time ($rounds rounds)"
+    echo "   (and the floor: a bare Xlib client waking and sending seven small image puts every 1/60 s, at the same time)"
     for (( round = 1; round <= rounds; ++round )); do
         DISPLAY=$programDisplay "$build/twin-paradox-pace" --skip-second --x-server-pid "$programServer" \
             >"$work/pace.out" &
         pace=$!
         DISPLAY=$loopDisplay "$build/twin-paradox-bare-loop" --x-server-pid "$loopServer" >"$work/loop.out" &
         loop=$!
+        DISPLAY=$floorDisplay "$build/twin-paradox-floor-client" --x-server-pid "$floorServer" >"$work/floor.out" &
+        floor=$!
         wait "$pace" || true
         wait "$loop"
+        wait "$floor"
         line=$(awk '
-            FNR == NR && /whole observation/ { wall = $3 }
-            FNR == NR && /CPU .* of one core; / { cpu = $2 }
-            FNR == NR && /X server meanwhile/ { server = $5 }
-            FNR != NR && /bare SDL loop/ { loopWall = $7; loopCpu = $10 }
-            FNR != NR && /X server meanwhile/ { loopServer = $5 }
-            END { printf "%.4f %.4f", (cpu / wall) / (loopCpu / loopWall),
-                  ((cpu + server) / wall) / ((loopCpu + loopServer) / loopWall) }' "$work/pace.out" "$work/loop.out")
-        read -r ratio ratioWithServer <<<"$line"
+            FILENAME == ARGV[1] && /whole observation/ { wall = $3 }
+            FILENAME == ARGV[1] && /CPU .* of one core; / { cpu = $2 }
+            FILENAME == ARGV[1] && /X server meanwhile/ { server = $5 }
+            FILENAME == ARGV[2] && /bare SDL loop/ { loopWall = $7; loopCpu = $10 }
+            FILENAME == ARGV[2] && /X server meanwhile/ { loopServer = $5 }
+            FILENAME == ARGV[3] && /floor client/ { floorWall = $10; floorCpu = $13 }
+            FILENAME == ARGV[3] && /X server meanwhile/ { floorServer = $5 }
+            END { loopRate = loopCpu / loopWall; bothRate = (loopCpu + loopServer) / loopWall
+                  printf "%.4f %.4f %.4f %.4f", (cpu / wall) / loopRate, ((cpu + server) / wall) / bothRate,
+                         (floorCpu / floorWall) / loopRate, ((floorCpu + floorServer) / floorWall) / bothRate }' \
+            "$work/pace.out" "$work/loop.out" "$work/floor.out")
+        read -r ratio ratioWithServer floorRatio floorWithServer <<<"$line"
         echo "round $round: $(grep -m1 'CPU .* of one core; ' "$work/pace.out" | sed 's/^ *//'); $(grep -m1 'X server' "$work/pace.out" | sed 's/^ *//')"
         echo "         $(head -n1 "$work/loop.out"); $(grep 'X server' "$work/loop.out" | sed 's/^ *//')"
-        echo "         program / loop $ratio, with each side's X server $ratioWithServer"
+        echo "         $(head -n1 "$work/floor.out"); $(grep 'X server' "$work/floor.out" | sed 's/^ *//')"
+        echo "         program / loop $ratio, with each side's X server $ratioWithServer; floor / loop $floorRatio, with the X servers $floorWithServer"
         ratios+=("$ratio")
         withServer+=("$ratioWithServer")
+        floors+=("$floorRatio")
+        floorsWithServer+=("$floorWithServer")
     done
-    local range serverRange
-    range=$(printf '%s\n' "${ratios[@]}" | sort -g | sed -n '1p;$p' | paste -sd' ')
-    serverRange=$(printf '%s\n' "${withServer[@]}" | sort -g | sed -n '1p;$p' | paste -sd' ')
+    range_of() { printf '%s\n' "$@" | sort -g | sed -n '1p;$p' | paste -sd' '; }
+    local range serverRange floorRange floorServerRange
+    range=$(range_of "${ratios[@]}")
+    serverRange=$(range_of "${withServer[@]}")
+    floorRange=$(range_of "${floors[@]}")
+    floorServerRange=$(range_of "${floorsWithServer[@]}")
     verdict() { awk -v high="$2" -v limit="$1" 'BEGIN { print (high <= limit) ? "met" : "MISSED" }'; }
     local v1 v2
     v1=$(verdict "$programLimit" "${range##* }")
@@ -163,6 +190,7 @@ window_cpu_beside_bare_loop() {
     else
         echo "with each side's X server: ${serverRange% *} to ${serverRange##* }"
     fi
+    echo "floor / bare loop: ${floorRange% *} to ${floorRange##* }; with the X servers: ${floorServerRange% *} to ${floorServerRange##* }"
     echo
 }
 # The program's CPU over observation 1 with the diagram beside the picture, over
@@ -212,10 +240,50 @@ window_cpu_with_diagram() {
     echo
 }
 
+# Presenter mode's CPU while it plays, over the default run's over observation 1,
+# at the same time: each presenter run plays 2 s of observation 1 from its start.
+presenter_cpu_beside_default_run() {
+    local limit=$1
+    stop_x_session
+    local display server defaultDisplay presenterDisplay
+    start_another_x_session
+    defaultDisplay=$display
+    start_another_x_session
+    presenterDisplay=$display
+    local ratios=() round default run plays line
+    echo "== Presenter mode playing beside the default run at 1280x1024x24, at the same time ($rounds rounds of three)"
+    for (( round = 1; round <= rounds; ++round )); do
+        DISPLAY=$defaultDisplay "$build/twin-paradox-pace" --skip-second >"$work/default.out" &
+        default=$!
+        # Past the introduction and the prompt of the default run.
+        sleep 3
+        plays=()
+        for run in 1 2 3; do
+            DISPLAY=$presenterDisplay "$build/twin-paradox-pace" --presenter >"$work/presenter.out" || true
+            plays+=("$(awk '/^presenter, playing/ { for (i = 1; i <= NF; ++i) if ($i == "CPU") print $(i + 1) }' "$work/presenter.out")")
+        done
+        wait "$default" || true
+        line=$(awk '/CPU .* of one core; / { print $4 }' "$work/default.out" | head -n1)
+        echo "round $round: default run $line % of one core; presenter playing ${plays[*]} %"
+        for run in "${plays[@]}"; do ratios+=("$(awk -v p="$run" -v d="$line" 'BEGIN { printf "%.4f", p / d }')"); done
+    done
+    local range verdict
+    range=$(printf '%s\n' "${ratios[@]}" | sort -g | sed -n '1p;$p' | paste -sd' ')
+    verdict=$(awk -v high="${range##* }" -v limit="$limit" 'BEGIN { print (high <= limit) ? "met" : "MISSED" }')
+    echo "presenter playing / default run: ${range% *} to ${range##* }: $verdict (at most $limit)"
+    [[ $verdict == met ]] || missed=1
+    echo
+}
+
+if [[ $onlyPresenterCpu == true ]]; then
+    presenter_cpu_beside_default_run 1.2
+    exit "$missed"
+fi
 if [[ $onlyDiagramCpu == false ]]; then
-window_cpu_beside_bare_loop 1280x1024x24 0.15 0.20
+window_cpu_beside_bare_loop 1280x1024x24 0.08 0.12
 window_cpu_beside_bare_loop 1024x768x24 0.25 ""
 fi
 window_cpu_with_diagram 1920x1080x24 1.5
+[[ $onlyWindowCpu == true || $onlyDiagramCpu == true ]] || presenter_cpu_beside_default_run 1.2
 
 exit "$missed"

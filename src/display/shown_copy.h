@@ -36,18 +36,18 @@ public:
 
     // Takes in the rows drawn on that differ from the copy
     // and calls send(firstRow, rowCount) for each run of them, top to bottom.
-    // Most rows that a frame repaints come out as they were: the read-outs
-    // print mostly the same digits, and what is erased is drawn again.
+    // Only the columns the raster marks as changed are compared: what is
+    // erased and drawn again in a frame is marked, and often comes out as it was.
     template <typename Send>
     void update(const Raster& raster, Send send) {
         const Raster::RowRange dirty = raster.dirtyRows();
         int runFirst = -1, runLast = -1;
         for (int y = dirty.first; y <= dirty.last; ++y) {
-            const Raster::ColumnRange drawn = raster.drawnColumns(y);
-            if (drawn.empty()) continue;
-            const std::uint8_t* source = raster.row(y) + drawn.first;
-            std::uint8_t* kept = row(y) + drawn.first;
-            const auto length = static_cast<std::size_t>(drawn.last - drawn.first + 1);
+            const Raster::ColumnRange columns = raster.changedColumns(y);
+            if (columns.empty()) continue;
+            const std::uint8_t* source = raster.row(y) + columns.first;
+            std::uint8_t* kept = row(y) + columns.first;
+            const auto length = static_cast<std::size_t>(columns.last - columns.first + 1);
             if (std::memcmp(source, kept, length) == 0) continue;
             std::memcpy(kept, source, length);
             if (runFirst >= 0 && y - runLast > joinedGap) {
@@ -71,12 +71,12 @@ public:
         int runFirst = -1, runLast = -1;
         ChangedColumns changed{};
         for (int y = dirty.first; y <= dirty.last; ++y) {
-            const Raster::ColumnRange drawn = raster.drawnColumns(y);
-            if (drawn.empty()) continue;
+            const Raster::ColumnRange columns = raster.changedColumns(y);
+            if (columns.empty()) continue;
             const std::uint8_t* source = raster.row(y);
             std::uint8_t* kept = row(y);
-            // Eight columns at a time, from those holding the first drawn column to those holding the last.
-            const int firstBlock = drawn.first / 8, lastBlock = drawn.last / 8;
+            // Eight columns at a time, from those holding the first changed column to those holding the last.
+            const int firstBlock = columns.first / 8, lastBlock = columns.last / 8;
             const auto length = static_cast<std::size_t>(lastBlock - firstBlock + 1) * 8;
             if (std::memcmp(source + firstBlock * 8, kept + firstBlock * 8, length) == 0) continue;
             if (runFirst >= 0 && y - runLast > joinedGap) {

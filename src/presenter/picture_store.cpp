@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr std::size_t rowBytes = Raster::width;
@@ -54,17 +55,24 @@ PictureStore::Coded PictureStore::encode(const std::uint8_t* picture, const std:
     return coded;
 }
 
-void PictureStore::applyXor(const Coded& coded, Pixels& picture) {
+Raster::RowRange PictureStore::applyXor(const Coded& coded, Pixels& picture) {
     std::uint8_t* out = picture.data() + static_cast<std::size_t>(coded.firstRow) * rowBytes;
     const std::uint8_t* in = coded.bytes.data();
     const std::uint8_t* end = in + coded.bytes.size();
+    Raster::RowRange changed;
     while (in < end) {
         out += takeCount(in);
         const std::size_t literals = takeCount(in);
         for (std::size_t i = 0; i < literals; ++i) out[i] ^= in[i];
+        if (literals > 0) {
+            const auto at = static_cast<std::size_t>(out - picture.data());
+            changed.first = std::min(changed.first, static_cast<int>(at / rowBytes));
+            changed.last = std::max(changed.last, static_cast<int>((at + literals - 1) / rowBytes));
+        }
         in += literals;
         out += literals;
     }
+    return changed;
 }
 
 void PictureStore::loadWhole(const Coded& coded, Pixels& picture) {
@@ -114,15 +122,50 @@ void PictureStore::Cursor::seek(std::size_t index) {
             index_ = above * keyframeInterval;
         }
         loaded_ = true;
+        changedSinceCopy_ = Raster::RowRange{0, Raster::height - 1};
     }
     // Picture i = picture i - 1 XOR delta i, and the other way round.
-    for (; index_ < index; ++index_) applyXor(store_.deltas_[index_ + 1], picture_);
-    for (; index_ > index; --index_) applyXor(store_.deltas_[index_], picture_);
+    const auto take = [&](Raster::RowRange rows) {
+        changedSinceCopy_.first = std::min(changedSinceCopy_.first, rows.first);
+        changedSinceCopy_.last = std::max(changedSinceCopy_.last, rows.last);
+    };
+    for (; index_ < index; ++index_) take(applyXor(store_.deltas_[index_ + 1], picture_));
+    for (; index_ > index; --index_) take(applyXor(store_.deltas_[index_], picture_));
 }
 
-void copyChangedRows(const PictureStore::Pixels& picture, Raster& raster) {
-    for (int y = 0; y < Raster::height; ++y) {
+void PictureStore::Cursor::copyTo(Raster& raster) {
+    const bool holdsLastCopy = copiedTo_ == &raster && raster.changeCount() == copiedAtChange_;
+    copyChangedRows(picture_, raster, holdsLastCopy ? changedSinceCopy_ : Raster::RowRange{0, Raster::height - 1});
+    changedSinceCopy_ = Raster::RowRange{};
+    copiedTo_ = &raster;
+    copiedAtChange_ = raster.changeCount();
+}
+
+namespace {
+std::uint64_t eightAt(const std::uint8_t* row, int x) {
+    std::uint64_t word;
+    std::memcpy(&word, row + x, sizeof word);
+    return word;
+}
+
+// The eight-pixel blocks of two rows that differ, from the first to the last
+// (Raster::width is a multiple of 8); the rows differ somewhere.
+std::pair<int, int> differingBlocks(const std::uint8_t* a, const std::uint8_t* b) {
+    int first = 0, last = Raster::width - 8;
+    while (eightAt(a, first) == eightAt(b, first)) first += 8;
+    while (eightAt(a, last) == eightAt(b, last)) last -= 8;
+    return {first, last + 7};
+}
+}  // namespace
+
+// Each row from the first to the last eight pixels that differ, so that the
+// output compares and scales about what the live run's frame changed.
+void copyChangedRows(const PictureStore::Pixels& picture, Raster& raster, Raster::RowRange rows) {
+    for (int y = rows.first; y <= rows.last; ++y) {
         const std::uint8_t* row = picture.data() + static_cast<std::size_t>(y) * rowBytes;
-        if (std::memcmp(row, raster.row(y), rowBytes) != 0) std::memcpy(raster.mutableRow(y), row, rowBytes);
+        const std::uint8_t* shown = raster.row(y);
+        if (std::memcmp(row, shown, rowBytes) == 0) continue;
+        const auto [first, last] = differingBlocks(row, shown);
+        raster.writeRun(first, y, row + first, last - first + 1);
     }
 }

@@ -29,12 +29,20 @@ public:
         void seek(std::size_t index);
         const Pixels& picture() const { return picture_; }
         std::size_t index() const { return index_; }
+        // Writes the picture into the raster where they differ. When the raster
+        // still holds this cursor's last copy, only the rows the cursor changed
+        // since are compared: playing, that is a frame's rows, not the screen.
+        void copyTo(Raster& raster);
 
     private:
         const PictureStore& store_;
         Pixels picture_{};
         std::size_t index_ = 0;
         bool loaded_ = false;
+        // Rows of picture_ changed since the last copyTo, and that copy's raster and its change count then.
+        Raster::RowRange changedSinceCopy_{0, Raster::height - 1};
+        const Raster* copiedTo_ = nullptr;
+        std::uint64_t copiedAtChange_ = 0;
     };
 
 private:
@@ -45,7 +53,8 @@ private:
         std::vector<std::uint8_t> bytes;
     };
     static Coded encode(const std::uint8_t* picture, const std::uint8_t* previous, int firstRow, int rowCount);
-    static void applyXor(const Coded& coded, Pixels& picture);
+    // Gives the rows it changed.
+    static Raster::RowRange applyXor(const Coded& coded, Pixels& picture);
     static void loadWhole(const Coded& coded, Pixels& picture);
 
     std::vector<Coded> deltas_;     // picture i XOR picture i - 1 (picture -1 is all zero)
@@ -54,4 +63,5 @@ private:
 };
 
 // Writes the rows of `picture` that differ from the raster, so only they are marked changed.
-void copyChangedRows(const PictureStore::Pixels& picture, Raster& raster);
+void copyChangedRows(const PictureStore::Pixels& picture, Raster& raster,
+                     Raster::RowRange rows = Raster::RowRange{0, Raster::height - 1});

@@ -232,7 +232,7 @@ private:
 
     void show() {
         cursor_->seek(play_.picture);
-        copyChangedRows(cursor_->picture(), screen_.raster);
+        cursor_->copyTo(screen_.raster);
         const Ticks now = screen_.platform.now();
         ScreenOverlay overlay;
         overlay.status = message_.empty() ? statusText(recording_->timeline, play_) : message_;

@@ -146,12 +146,12 @@ void drawPixelLine(Raster& raster, Pixel a, Pixel b, std::uint8_t colour) {
     if (!clipToScreen(s)) return;
     const int x0 = static_cast<int>(s.x0), y0 = static_cast<int>(s.y0);
     const int x1 = static_cast<int>(s.x1), y1 = static_cast<int>(s.y1);
-    // The line's rectangle counts as drawn on, marked once rather than pixel by pixel.
-    const int left = std::min(x0, x1), top = std::min(y0, y1);
-    std::uint8_t* corner = raster.mutableRect(left, top, std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1);
-    stepLine(x0, y0, x1, y1, [&](int x, int y) {
-        corner[static_cast<std::size_t>(y - top) * Raster::width + static_cast<std::size_t>(x - left)] = colour;
-    });
+    // Only pixels whose colour changes count as changed: a square drawn again
+    // where it stands changes nothing. A square's top and bottom are runs of one row.
+    if (y0 == y1)
+        raster.fillRect(std::min(x0, x1), y0, std::abs(x1 - x0) + 1, 1, colour);
+    else
+        stepLine(x0, y0, x1, y1, [&](int x, int y) { raster.set(x, y, colour); });
 }
 
 // Angle of a pixel offset as seen on the screen (y grows downwards), in [0, 2 pi).

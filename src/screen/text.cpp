@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "screen/font.h"
@@ -15,8 +16,8 @@
 #include "screen/utf8.h"
 
 namespace {
-constexpr int cellWidth = 8;
-constexpr int cellHeight = 16;
+constexpr int cellWidth = Raster::cellWidth;
+constexpr int cellHeight = Raster::cellHeight;
 constexpr int lastScrollingRow = 29;
 
 // For each glyph row, its eight pixels as bytes of 0xFF (glyph) or 0 (background), leftmost first.
@@ -27,21 +28,33 @@ constexpr std::array<std::array<std::uint8_t, cellWidth>, 256> rowMasks = [] {
     return masks;
 }();
 
-// A character the font lacks shows as a blank cell.
+// What a cell shows once painted: the character in the colour; none for a
+// code point too large to share the key with the colour.
+std::optional<std::uint32_t> cellKey(char32_t character, int colour) {
+    if (character > 0xFFFFFFu) return std::nullopt;
+    return static_cast<std::uint32_t>(character) | static_cast<std::uint32_t>(colour) << 24;
+}
+
+// A character the font lacks shows as a blank cell. A cell that still shows
+// the same character in the same colour is left as it is.
 void paintCell(Raster& raster, int row, int column, char32_t character, int colour) {
+    const std::optional<std::uint32_t> key = cellKey(character, colour);
+    if (key && raster.cellStillShows(row - 1, column - 1, *key)) return;
     const int x = (column - 1) * cellWidth;
     const int y = (row - 1) * cellHeight;
     const GlyphRows* glyph = glyphFor(character);
     // Eight pixels at a time: the row's mask with every byte cut down to the colour.
     const std::uint64_t colourBytes = 0x0101010101010101u * static_cast<std::uint8_t>(colour);
-    std::uint8_t* cell = raster.mutableRect(x, y, cellWidth, cellHeight);
-    for (int r = 0; r < cellHeight; ++r, cell += Raster::width) {
+    for (int r = 0; r < cellHeight; ++r) {
         const std::uint8_t bits = glyph ? (*glyph)[static_cast<std::size_t>(r)] : 0;
         std::uint64_t pixels = 0;
         std::memcpy(&pixels, rowMasks[bits].data(), cellWidth);
         pixels &= colourBytes;
-        std::memcpy(cell, &pixels, cellWidth);
+        std::uint8_t eight[cellWidth];
+        std::memcpy(eight, &pixels, cellWidth);
+        raster.writeRun(x, y + r, eight, cellWidth);
     }
+    if (key) raster.cellNowShows(row - 1, column - 1, *key);
 }
 }  // namespace
 

@@ -321,6 +321,24 @@ TEST(Cost, EachShapeTouchesOnlyTheRowsItDrawsOn) {
         }
         EXPECT_EQ(s.screen.raster.dirtyRows().first, firstRow);
         EXPECT_EQ(s.screen.raster.dirtyRows().last, lastRow);
+        for (const auto& [x, y] : lit) {
+            const Raster::ColumnRange changed = s.screen.raster.changedColumns(y);
+            EXPECT_TRUE(x >= changed.first && x <= changed.last) << "pixel " << x << ", " << y;
+        }
+    }
+}
+
+// A square drawn again where it stands, as every frame draws HomeTwin's, leaves nothing to compare.
+TEST(Cost, AShapeDrawnAgainAsItStandsChangesNoColumn) {
+    for (const Shape& shape : shapes()) {
+        SCOPED_TRACE(shape.name);
+        WorldScreen s;
+        shape.draw(s.screen, 9);
+        s.screen.raster.clearDirty();
+        shape.draw(s.screen, 9);
+        EXPECT_FALSE(s.screen.raster.dirtyRows().empty());
+        for (int y = 0; y < Raster::height; ++y)
+            EXPECT_TRUE(s.screen.raster.changedColumns(y).empty()) << "row " << y;
     }
 }
 

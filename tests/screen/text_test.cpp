@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scripted/scripted_platform.h"
 #include "screen/program_end.h"
@@ -106,21 +109,38 @@ TEST_F(TextScreen, PrintedSpaceBlanksItsWholeCell) {
     EXPECT_EQ(4, screen.raster.at(8, 0));
 }
 
-// The window compares and sends only what was drawn on: a read-out printed
-// each frame must not claim the whole width of its rows.
-TEST_F(TextScreen, PrintedCellsCountAsDrawnOnlyWhereTheyAre) {
+// The window compares and sends only what changed: a read-out printed each
+// frame must not claim the whole width of its rows, nor its digits that stay.
+TEST_F(TextScreen, PrintedCellsMarkOnlyTheirOwnColumnsAndOnlyWhereTheyChange) {
     screen.raster.clearDirty();
     setTextCursor(screen, 3, 5);
     printPrompt(screen, "AB");
-    for (int y = 0; y < Raster::height; ++y) {
-        const Raster::ColumnRange drawn = screen.raster.drawnColumns(y);
-        if (y >= 32 && y < 48) {
-            EXPECT_EQ(32, drawn.first) << "row " << y;
-            EXPECT_EQ(47, drawn.last) << "row " << y;
-        } else {
-            EXPECT_TRUE(drawn.empty()) << "row " << y;
+    const auto changedRowsIn = [&](int first, int last) {
+        std::vector<int> rows;
+        for (int y = 0; y < Raster::height; ++y) {
+            const Raster::ColumnRange changed = screen.raster.changedColumns(y);
+            if (changed.empty()) continue;
+            EXPECT_GE(changed.first, first) << "row " << y;
+            EXPECT_LE(changed.last, last) << "row " << y;
+            rows.push_back(y);
         }
-    }
+        return rows;
+    };
+    const std::vector<int> firstPrint = changedRowsIn(32, 47);
+    ASSERT_FALSE(firstPrint.empty());
+    for (const int y : firstPrint) EXPECT_TRUE(y >= 32 && y < 48) << "row " << y;
+
+    screen.raster.clearDirty();
+    setTextCursor(screen, 3, 5);
+    printPrompt(screen, "AB");
+    EXPECT_TRUE(changedRowsIn(0, -1).empty());
+    EXPECT_EQ(32, screen.raster.dirtyRows().first);
+    EXPECT_EQ(47, screen.raster.dirtyRows().last);
+
+    screen.raster.clearDirty();
+    setTextCursor(screen, 3, 5);
+    printPrompt(screen, "AC");
+    EXPECT_FALSE(changedRowsIn(40, 47).empty());
 }
 
 TEST_F(TextScreen, ColourChangeLeavesPrintedTextAlone) {
@@ -184,4 +204,43 @@ TEST_F(TextScreen, ACellCheckThatFailsTellsWhatTheRowShows) {
     EXPECT_NE(std::string::npos, message.find(".." + std::string(5, 'e') + std::string(73, '.'))) << message;
     EXPECT_FALSE(rowBlank(screen.raster, 5));
     EXPECT_FALSE(cellShows(screen.raster, 5, 3, 'H', 15));
+}
+
+// A cell printed again as it stands is skipped: whatever else drew on it since
+// must make the next print paint it again.
+TEST_F(TextScreen, ACellDrawnOverSinceItWasPrintedIsPaintedAgainByTheSamePrint) {
+    struct Case {
+        const char* name;
+        std::function<void(Screen&)> drawOver;
+    };
+    // Cell (3, 5) spans pixels 32..39 of rows 32..47; row 4 below it scrolls into it.
+    const std::vector<std::uint8_t> line(8, 2);
+    const Case cases[] = {
+        {"one pixel", [](Screen& s) { s.raster.set(35, 40, 9); }},
+        {"a rectangle over part of it", [](Screen& s) { s.raster.fillRect(30, 46, 4, 5, 9); }},
+        {"a run of pixels", [&](Screen& s) { s.raster.writeRun(32, 32, line.data(), 8); }},
+        {"a rectangle written straight", [](Screen& s) { s.raster.mutableRect(39, 47, 1, 1)[0] = 9; }},
+        {"rows moved onto it", [](Screen& s) { s.raster.moveRows(40, 300, 3); }},
+        {"a whole row replaced", [](Screen& s) { s.raster.mutableRow(33)[36] = 9; }},
+        {"another character printed there", [](Screen& s) {
+             setTextCursor(s, 3, 5);
+             printPrompt(s, "B");
+         }},
+        {"the same character in another colour", [](Screen& s) {
+             setTextColour(s, 4);
+             setTextCursor(s, 3, 5);
+             printPrompt(s, "A");
+             setTextColour(s, 15);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearScreen(screen);
+        setTextCursor(screen, 3, 5);
+        printPrompt(screen, "A");
+        c.drawOver(screen);
+        setTextCursor(screen, 3, 5);
+        printPrompt(screen, "A");
+        EXPECT_TRUE(cellShows(screen.raster, 3, 5, 'A', 15));
+    }
 }

@@ -83,8 +83,7 @@ public:
         std::copy_n(&pixels_[index(0, sourceRow)], rowCount * width, &pixels_[index(0, destinationRow)]);
         markRows(destinationRow, destinationRow + rowCount - 1);
         markChanged(destinationRow, destinationRow + rowCount - 1, 0, width - 1);
-        for (int y = destinationRow; y < destinationRow + rowCount; y += cellHeight) forgetCells(y, 0, width - 1);
-        if (rowCount > 0) forgetCells(destinationRow + rowCount - 1, 0, width - 1);
+        forgetCells(destinationRow, destinationRow + rowCount - 1, 0, width - 1);
     }
 
     const std::uint8_t* row(int y) const { return &pixels_[index(0, y)]; }
@@ -96,8 +95,7 @@ public:
         assert(w > 0 && h > 0 && x + w <= width && y + h <= height);
         markRows(y, y + h - 1);
         markChanged(y, y + h - 1, x, x + w - 1);
-        for (int row = y; row < y + h; row += cellHeight) forgetCells(row, x, x + w - 1);
-        forgetCells(y + h - 1, x, x + w - 1);
+        forgetCells(y, y + h - 1, x, x + w - 1);
         return &pixels_[index(x, y)];
     }
 
@@ -153,6 +151,12 @@ private:
     // The cells of row y that columns [first, last] lie in no longer show what text painted there.
     void forgetCells(int y, int first, int last) {
         std::fill(&cellKeys_[cellIndex(first, y)], &cellKeys_[cellIndex(last, y)] + 1, noCellKey);
+    }
+    // The same for rows [firstRow, lastRow], one row of cells at a time.
+    void forgetCells(int firstRow, int lastRow, int first, int last) {
+        if (lastRow < firstRow) return;
+        for (int cellRow = firstRow / cellHeight; cellRow <= lastRow / cellHeight; ++cellRow)
+            forgetCells(cellRow * cellHeight, first, last);
     }
 
     std::array<std::uint8_t, width * height> pixels_{};

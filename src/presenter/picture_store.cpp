@@ -142,18 +142,12 @@ void PictureStore::Cursor::copyTo(Raster& raster) {
 }
 
 namespace {
-std::uint64_t eightAt(const std::uint8_t* row, int x) {
-    std::uint64_t word;
-    std::memcpy(&word, row + x, sizeof word);
-    return word;
-}
-
 // The eight-pixel blocks of two rows that differ, from the first to the last
 // (Raster::width is a multiple of 8); the rows differ somewhere.
 std::pair<int, int> differingBlocks(const std::uint8_t* a, const std::uint8_t* b) {
     int first = 0, last = Raster::width - 8;
-    while (eightAt(a, first) == eightAt(b, first)) first += 8;
-    while (eightAt(a, last) == eightAt(b, last)) last -= 8;
+    while (word(a + first) == word(b + first)) first += 8;
+    while (word(a + last) == word(b + last)) last -= 8;
     return {first, last + 7};
 }
 }  // namespace
